@@ -105,8 +105,13 @@ int main(int argc, char** argv) {
             useCpuTime = true;
         else if (args[i] == QLatin1String("--repeats") && i + 1 < args.size())
             repeats = std::max(1, args[++i].toInt());
-        else
+        else if (args[i].startsWith(QLatin1Char('-'))) {
+            out << "Használat: audit_bench [DIR] [--year YYYY] [--cpu] [--repeats N]\n"
+                   "DIR nélkül (vagy üres mappával) 30 000 bizonylatos mappát készít az utolsó egy évre.\n";
+            return args[i] == QLatin1String("--help") || args[i] == QLatin1String("-h") ? 0 : 2;
+        } else {
             folder = args[i];
+        }
     }
 
     Database db(QStringLiteral("bench"));

@@ -15,6 +15,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <ctime>
 
 using namespace orvix;
 
@@ -54,6 +55,15 @@ struct Quiet : maintenance::Reporter {
     void error(const QString& t) override { std::fprintf(stderr, "%s\n", qPrintable(t)); }
 };
 
+// "ok" within the limit, "SLOW" beyond it, "ERRORS" when the run reported any.
+const char* verdict(double seconds, bool clean) {
+    return !clean ? "ERRORS" : seconds <= 60 ? "ok" : "SLOW";
+}
+
+double cpuSeconds() {
+    return double(std::clock()) / CLOCKS_PER_SEC;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -66,16 +76,21 @@ int main(int argc, char** argv) {
     Quiet quiet;
     QElapsedTimer t;
     t.start();
+    double cpu = cpuSeconds();
     const maintenance::ReindexResult r = maintenance::reindexFolder(folder, quiet);
-    std::printf("re-indexing:            %7.1f s  (limit 60 s) %s\n", t.elapsed() / 1000.0,
-                r.clean() ? "ok" : "ERRORS");
+    const double reindexSeconds = t.elapsed() / 1000.0;
+    std::printf("re-indexing:            %7.1f s, processor %7.1f s  (limit 60 s) %s\n", reindexSeconds,
+                cpuSeconds() - cpu, verdict(reindexSeconds, r.clean()));
     t.restart();
     downgrade(folder);
     std::printf("(oldest layout made in  %7.1f s)\n", t.elapsed() / 1000.0);
     t.restart();
+    cpu = cpuSeconds();
     const maintenance::UpgradeResult u = maintenance::upgradeFolder(folder, quiet);
-    std::printf("version change:         %7.1f s  (limit 60 s, archive copy and re-indexing included) %s\n",
-                t.elapsed() / 1000.0, u.reindex.clean() ? "ok" : "ERRORS");
+    const double upgradeSeconds = t.elapsed() / 1000.0;
+    std::printf("version change:         %7.1f s, processor %7.1f s  (limit 60 s, archive copy and re-indexing "
+                "included) %s\n",
+                upgradeSeconds, cpuSeconds() - cpu, verdict(upgradeSeconds, u.reindex.clean()));
     QFile::remove(u.archive);
-    return u.reindex.clean() && r.clean() ? 0 : 1;
+    return u.reindex.clean() && r.clean() && reindexSeconds <= 60 && upgradeSeconds <= 60 ? 0 : 1;
 }

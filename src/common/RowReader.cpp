@@ -10,13 +10,6 @@ namespace orvix {
 
 namespace {
 
-sqlite3* sqliteHandle(Database& db) {
-    const QVariant handle = db.sql().driver()->handle();
-    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
-        return *static_cast<sqlite3* const*>(handle.constData());
-    return nullptr;
-}
-
 [[noreturn]] void failed(sqlite3* db, const QString& select) {
     throw DbError(QStringLiteral("%1\n%2").arg(QString::fromUtf8(sqlite3_errmsg(db)), select));
 }
@@ -24,7 +17,7 @@ sqlite3* sqliteHandle(Database& db) {
 } // namespace
 
 RowReader::RowReader(Database& db, const QString& select) : m_select(select) {
-    if (sqlite3* h = sqliteHandle(db)) {
+    if (sqlite3* h = db.handle()) {
         const QByteArray text = select.toUtf8();
         if (sqlite3_prepare_v2(h, text.constData(), int(text.size()), &m_stmt, nullptr) != SQLITE_OK) {
             sqlite3_finalize(m_stmt);

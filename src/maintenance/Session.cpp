@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <sqlite3.h>
 
 namespace orvix::maintenance {
 
@@ -63,16 +64,43 @@ QString Session::archiveCopy() {
     QString target = dir.filePath(kArchiveFolder + QStringLiteral("/szamla_") + stamp + QStringLiteral(".sqlite3"));
     for (int n = 2; QFileInfo::exists(target); ++n)
         target = dir.filePath(kArchiveFolder + QStringLiteral("/szamla_%1_%2.sqlite3").arg(stamp).arg(n));
-    // The file is locked by this run and nothing has been written yet, so
-    // its bytes are a whole, consistent database.
+    // The copy goes through this run's own connection: it reads the pages
+    // under the lock the run already holds. Opening the file any other way
+    // and closing it again would drop the process's locks on it (POSIX
+    // advisory locks belong to the process, not to the descriptor) and let
+    // other programs in for the rest of the run.
     const QString partial = target + QStringLiteral(".part");
     QFile::remove(partial);
-    if (!QFile::copy(Database::databaseFile(m_db.folder()), partial) || !QFile::rename(partial, target)) {
+    const auto failed = [&](const QString& why) {
         QFile::remove(partial);
-        throw MaintenanceError(QStringLiteral("Mentés"),
-                               QStringLiteral("Az adatbázisról nem készíthető mentés ide: %1")
-                                   .arg(QDir::toNativeSeparators(target)));
+        return MaintenanceError(QStringLiteral("Mentés"),
+                                QStringLiteral("Az adatbázisról nem készíthető mentés ide: %1\n%2")
+                                    .arg(QDir::toNativeSeparators(target), why));
+    };
+    sqlite3* src = m_db.handle();
+    if (!src)
+        throw failed(QStringLiteral("Az adatbázis-kapcsolat nem SQLite."));
+    sqlite3* dst = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(partial).constData(), &dst, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                        nullptr) != SQLITE_OK) {
+        const QString why = QString::fromUtf8(sqlite3_errmsg(dst));
+        sqlite3_close(dst);
+        throw failed(why);
     }
+    int rc = SQLITE_ERROR;
+    QString why;
+    if (sqlite3_backup* backup = sqlite3_backup_init(dst, "main", src, "main")) {
+        rc = sqlite3_backup_step(backup, -1);
+        sqlite3_backup_finish(backup);
+    }
+    if (rc != SQLITE_DONE)
+        why = QString::fromUtf8(sqlite3_errmsg(dst));
+    if (sqlite3_close(dst) != SQLITE_OK && rc == SQLITE_DONE) {
+        rc = SQLITE_ERROR;
+        why = QStringLiteral("A mentés fájlja nem zárható le.");
+    }
+    if (rc != SQLITE_DONE || !QFile::rename(partial, target))
+        throw failed(why);
     return target;
 }
 

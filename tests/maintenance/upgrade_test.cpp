@@ -6,15 +6,18 @@
 #include "TestFolders.h"
 #include "data/Schema.h"
 #include "maintenance/Restructure.h"
+#include "maintenance/Session.h"
 #include "maintenance/Upgrade.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sqlite3.h>
 
 using namespace orvix;
 using namespace orvix::maintenance;
@@ -344,6 +347,42 @@ private Q_SLOTS:
         } catch (const MaintenanceError& e) {
             QCOMPARE(e.text(), kNoFolder);
         }
+    }
+
+    // The copy to Archiv/ is the file as it was, and the run keeps the folder
+    // to itself afterwards: another program is still refused while it runs.
+    void archiveCopyKeepsTheLock() {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("Data"));
+        {
+            Database db(QStringLiteral("old"));
+            test::createOldFolder(db, folder, test::oldestLayout());
+            fill(db, false);
+        }
+        const QByteArray before = fileHash(Database::databaseFile(folder));
+        Session session(folder);
+        const QString copy = session.archiveCopy();
+        QVERIFY(copy.contains(QStringLiteral("/Archiv/szamla_")));
+        QVERIFY(!QFileInfo::exists(copy + QStringLiteral(".part")));
+        {
+            // A file other than the locked one: opening it touches no lock.
+            sqlite3* h = nullptr;
+            QCOMPARE(sqlite3_open_v2(QFile::encodeName(copy).constData(), &h, SQLITE_OPEN_READONLY, nullptr),
+                     SQLITE_OK);
+            sqlite3_stmt* st = nullptr;
+            sqlite3_prepare_v2(h, "SELECT COUNT(*) FROM szla", -1, &st, nullptr);
+            QCOMPARE(sqlite3_step(st), SQLITE_ROW);
+            QVERIFY(sqlite3_column_int(st, 0) > 0);
+            sqlite3_finalize(st);
+            sqlite3_close(h);
+        }
+        QProcess other;
+        other.start(qEnvironmentVariable("ORVIX_UPD"), {QStringLiteral("reindex"), folder});
+        QVERIFY(other.waitForFinished(60000));
+        QCOMPARE(other.exitCode(), 1);
+        QVERIFY2(QString::fromUtf8(other.readAllStandardError()).contains(u("másik program")),
+                 "a second run should be refused while the first holds the folder");
+        QCOMPARE(fileHash(Database::databaseFile(folder)), before);
     }
 
     // Rebuilding a table for one field keeps field order, every row and
