@@ -1,5 +1,6 @@
 #include "maintenance/Session.h"
 
+#include "common/SqliteHandle.h"
 #include "maintenance/Reporter.h"
 #include "maintenance/Upgrade.h"
 
@@ -77,7 +78,7 @@ QString Session::archiveCopy() {
                                 QStringLiteral("Az adatbázisról nem készíthető mentés ide: %1\n%2")
                                     .arg(QDir::toNativeSeparators(target), why));
     };
-    sqlite3* src = m_db.handle();
+    sqlite3* src = sqliteHandle(m_db);
     if (!src)
         throw failed(QStringLiteral("Az adatbázis-kapcsolat nem SQLite."));
     sqlite3* dst = nullptr;
