@@ -207,8 +207,8 @@ report::Document layOutDeliveryNote(Database& db, const PrintSetup& setup, qint6
 
     // Columns of the line block: #, name, unit, quantity, unit price, value,
     // rate, gross.
-    const double cx[] = {0, 8, 84, 98, 116, 140, 162, 174};
-    const double cw[] = {7, 75, 13, 17, 23, 21, 11, 16};
+    const double cx[] = {0, 8, 79, 92, 110, 133, 158, 173};
+    const double cw[] = {7, 70, 12, 17, 22, 24, 14, 17};
 
     const TextStyle small = style(7);
     const TextStyle normal = style(8);
