@@ -10,6 +10,7 @@
 #include "invoicing/ui/Tfrm_Main.h"
 #include "printing/ui/PrintWindows.h"
 #include "printing/ui/Tfrm_Beallitasok.h"
+#include "warranty/ui/Tfrm_Gari.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
     orvix::ui::installDocumentPrinting();
     orvix::ui::installAuditExport();
     orvix::ui::installAccountingExport();
+    orvix::ui::installWarranty();
     orvix::QtDialogs dialogs(nullptr);
     orvix::Tfrm_Main window(dialogs, QApplication::applicationDirPath());
     orvix::ui::installCashBook(window);

@@ -11,6 +11,7 @@
 #include "masters/MasterCommands.h"
 #include "masters/VatCommands.h"
 #include "printing/PrintCommands.h"
+#include "warranty/WarrantyCommands.h"
 
 #include <QGuiApplication>
 
@@ -27,6 +28,6 @@ int main(int argc, char** argv) {
     return orvix::cli::endCommandLine(
         orvix::cli::runCommandLine({&orvix::coreCommands(), &orvix::archiveCommands(), &orvix::settingsCommands(), &orvix::masterCommands(), &orvix::vatCommands(), &orvix::documentCommands(),
                                     &orvix::postingCommands(), &orvix::registerCommands(), &orvix::printCommands(),
-                                    &orvix::cashCommands(), &orvix::exportCommands(), &orvix::auditCommands(), &orvix::accountingCommands()},
+                                    &orvix::cashCommands(), &orvix::exportCommands(), &orvix::auditCommands(), &orvix::accountingCommands(), &orvix::warrantyCommands()},
                                    QCoreApplication::arguments()));
 }

@@ -192,8 +192,10 @@ bool isButton(QWidget* widget) {
     return qobject_cast<QAbstractButton*>(widget) != nullptr;
 }
 
+const char* const kOwnEnter = "_orvix_own_enter";
+
 bool keepsOwnEnter(QWidget* widget) {
-    return isButton(widget) || qobject_cast<QPlainTextEdit*>(widget) || qobject_cast<QTextEdit*>(widget) ||
+    return widget->property(kOwnEnter).toBool() || isButton(widget) || qobject_cast<QPlainTextEdit*>(widget) || qobject_cast<QTextEdit*>(widget) ||
            qobject_cast<QAbstractItemView*>(widget);
 }
 
@@ -279,6 +281,10 @@ void installFocusPainter() {
         return;
     painter = new FocusPainter(qApp);
     qApp->installEventFilter(painter);
+}
+
+void keepOwnEnter(QWidget* field) {
+    field->setProperty(kOwnEnter, true);
 }
 
 void keepOwnFocusColour(QWidget* field) {

@@ -63,6 +63,10 @@ void installFocusPainter();
 // current line instead).
 void keepOwnFocusColour(QWidget* field);
 
+// Leaves a field's Enter to the field itself (a field that gives Enter a
+// meaning of its own).
+void keepOwnEnter(QWidget* field);
+
 // Return/Enter in a one-line field of the window moves the focus to the next
 // field in tab order. In the last field it presses the default button (or
 // accepts the dialog). Multi-line edits, lists, grids and buttons keep their

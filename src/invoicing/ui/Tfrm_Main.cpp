@@ -3,6 +3,7 @@
 #include "invoicing/ui/EditorEntry.h"
 #include "invoicing/ui/ExportHooks.h"
 #include "invoicing/ui/PrintHooks.h"
+#include "invoicing/ui/WarrantyHooks.h"
 #include "masters/CodeTables.h"
 #include "masters/Customers.h"
 #include "masters/Products.h"
@@ -436,6 +437,20 @@ void Tfrm_Main::installInvoicingHandlers() {
         handle("aAjanlott", OnAllLists, [this](int list) {
             if (const auto customer = currentCustomer(list); customer && *customer > 0)
                 ui::documentPrintHooks().coupon(this, *m_db, *customer);
+        });
+    // The warranty cards, when the program installed them.
+    if (ui::warrantyHooks().open)
+        handle("aGari", OnDocuments, [this](int list) {
+            const QVariant key = currentKey(list);
+            if (key.isValid())
+                ui::warrantyHooks().open(this, *m_db, key.toLongLong());
+        });
+    if (ui::warrantyHooks().search)
+        handle("aGariKeres", OnAllLists, [this](int) {
+            if (const auto document = ui::warrantyHooks().search(this, *m_db)) {
+                switchToList(Documents);
+                RefreshRegister(*document);
+            }
         });
     installPostingHandlers();
     if (printing.sendCopy)

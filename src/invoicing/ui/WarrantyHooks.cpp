@@ -1,0 +1,10 @@
+#include "invoicing/ui/WarrantyHooks.h"
+
+namespace orvix::ui {
+
+WarrantyHooks& warrantyHooks() {
+    static WarrantyHooks hooks;
+    return hooks;
+}
+
+} // namespace orvix::ui
