@@ -101,8 +101,8 @@ QString cashVoucherHelp() {
         "\n"
         "A DIR adatmappa ENTRY sorszámú pénztári tételének pénztárbizonylatát (két\n"
         "példány egy A4-es oldalon) PDF fájlba írja (FILE), ahogy a \"Kassza\" ablak\n"
-        "nyomtatási képe mutatja. A bizonylatszám (kassza + 1) × 100000 + a kassza saját\n"
-        "sorszáma.\n"
+        "nyomtatási képe mutatja. ENTRY a tétel gépi sorszáma (a \"Kassza\" ablak \"#\"\n"
+        "oszlopa). A bizonylatszám (kassza + 1) × 100000 + a kassza saját sorszáma.\n"
         "\n"
         "Kilépési kódok: 0 siker, 1 nincs ilyen tétel, a tétel típusa hiányzik vagy a fájl\n"
         "nem írható, 2 hibás parancssor.");

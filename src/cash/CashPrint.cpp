@@ -106,22 +106,25 @@ void addVoucherCopy(report::Report& r, const QString& copyMark, bool last) {
     it.push_back(T(43, 31.6, 10, QStringLiteral("azaz"), caption));
     it.push_back(F(52, 31.3, 136, QStringLiteral("betuvel"), style(9, false, true)));
 
-    // Item table: headings, the entry's row, empty rows for handwriting.
-    const double cols[] = {0, 42, 84, 150, kWidth};
-    const double top = 41, head = 6, row = 6;
-    const int rows = 4;
-    const double bottom = top + head + rows * row;
+    // Item table: headings, the entry's row (two lines for a long text),
+    // empty rows for handwriting.
+    const double cols[] = {0, 38, 72, 152, kWidth};
+    const double top = 41, head = 6, first = 10, row = 6;
+    const int emptyRows = 3;
+    const double bottom = top + head + first + emptyRows * row;
     it.push_back(report::frame(QRectF(0, top, kWidth, bottom - top), 0.3));
     it.push_back(ruled(0, top + head, kWidth, 0.3));
-    for (int i = 1; i < rows; ++i)
-        it.push_back(ruled(0, top + head + i * row, kWidth, 0.1));
+    for (int i = 0; i < emptyRows; ++i)
+        it.push_back(ruled(0, top + head + first + i * row, kWidth, 0.1));
     for (int c = 1; c < 4; ++c)
         it.push_back(report::line(cols[c], top, cols[c], bottom, 0.2));
     const char* const headings[] = {"Készpénzforgalmi jogcím", "Könyvelési számlaszám", "Szöveg", "Összeg"};
     for (int c = 0; c < 4; ++c)
         it.push_back(T(cols[c] + 1.5, top + 1.4, cols[c + 1] - cols[c] - 3, QString::fromUtf8(headings[c]),
                        style(7.5, true), c == 3 ? Align::Right : Align::Left));
-    it.push_back(F(cols[2] + 1.5, top + head + 1.5, cols[3] - cols[2] - 3, QStringLiteral("megjegyzes"), normal));
+    Item text = F(cols[2] + 1.5, top + head + 1.2, cols[3] - cols[2] - 3, QStringLiteral("megjegyzes"), style(7.5));
+    text.wrap = true;
+    it.push_back(text);
     it.push_back(F(cols[3] + 1.5, top + head + 1.5, cols[4] - cols[3] - 3, QStringLiteral("osszeg"), normal,
                    Align::Right));
 
@@ -163,7 +166,7 @@ void addReportLayout(report::Report& r) {
     const TextStyle s = style(8);
     const TextStyle head = style(8, true);
     // Columns: voucher number, date, partner, type, amount, balance.
-    const double x[] = {0, 22, 42, 100, 140, 166, kWidth};
+    const double x[] = {0, 19, 38, 106, 144, 168, kWidth};
 
     r.add(Band::Kind::PageHeader, 26).items = {
         T(0, 0, 90, kCashReportTitle, style(16, true)),
