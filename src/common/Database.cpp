@@ -303,17 +303,15 @@ QSqlDatabase Database::sql() const {
     return QSqlDatabase::database(m_name, false);
 }
 
-sqlite3* Database::handle() const {
-    const QVariant h = sql().driver()->handle();
-    if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0)
-        return *static_cast<sqlite3* const*>(h.constData());
-    return nullptr;
-}
-
 void Database::configureConnection() {
-    if (sqlite3* h = handle(); h && registerHungarianFunctions(h) != SQLITE_OK)
-        throw DbError(QStringLiteral("A magyar rendezés és keresés nem kapcsolható be: %1")
-                          .arg(QString::fromUtf8(sqlite3_errmsg(h))));
+    QSqlDatabase db = sql();
+    const QVariant handle = db.driver()->handle();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
+        sqlite3* h = *static_cast<sqlite3* const*>(handle.constData());
+        if (h && registerHungarianFunctions(h) != SQLITE_OK)
+            throw DbError(QStringLiteral("A magyar rendezés és keresés nem kapcsolható be: %1")
+                              .arg(QString::fromUtf8(sqlite3_errmsg(h))));
+    }
     execSql(QStringLiteral("PRAGMA journal_mode=DELETE"));
     execSql(QStringLiteral("PRAGMA synchronous=FULL"));
     execSql(QStringLiteral("PRAGMA foreign_keys=OFF"));

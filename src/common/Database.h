@@ -21,8 +21,6 @@
 #include <stdexcept>
 #include <unordered_map>
 
-struct sqlite3;
-
 namespace orvix {
 
 // An error of the engine, carrying the text for the message box: for the
@@ -89,9 +87,6 @@ public:
     QString folder() const { return m_folder; }
     QString connectionName() const { return m_name; }
     QSqlDatabase sql() const;
-    // The engine's own handle of the open connection (for the backup API and
-    // statements read row by row); nullptr when the driver is not SQLite.
-    sqlite3* handle() const;
 
     // Scratch-query operations. Each runs its own statement to the end and
     // throws DbError with the engine's text on failure. execSql returns the

@@ -1,6 +1,7 @@
 #include "common/RowReader.h"
 
 #include "common/Database.h"
+#include "common/SqliteHandle.h"
 
 #include <QSqlDriver>
 #include <QSqlRecord>
@@ -17,7 +18,7 @@ namespace {
 } // namespace
 
 RowReader::RowReader(Database& db, const QString& select) : m_select(select) {
-    if (sqlite3* h = db.handle()) {
+    if (sqlite3* h = sqliteHandle(db)) {
         const QByteArray text = select.toUtf8();
         if (sqlite3_prepare_v2(h, text.constData(), int(text.size()), &m_stmt, nullptr) != SQLITE_OK) {
             sqlite3_finalize(m_stmt);

@@ -1,5 +1,6 @@
 #include "maintenance/Session.h"
 
+#include "common/SqliteHandle.h"
 #include "maintenance/Reporter.h"
 #include "maintenance/Upgrade.h"
 
@@ -8,6 +9,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <sqlite3.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 namespace orvix::maintenance {
 
@@ -64,11 +68,13 @@ QString Session::archiveCopy() {
     QString target = dir.filePath(kArchiveFolder + QStringLiteral("/szamla_") + stamp + QStringLiteral(".sqlite3"));
     for (int n = 2; QFileInfo::exists(target); ++n)
         target = dir.filePath(kArchiveFolder + QStringLiteral("/szamla_%1_%2.sqlite3").arg(stamp).arg(n));
-    // The copy goes through this run's own connection: it reads the pages
-    // under the lock the run already holds. Opening the file any other way
-    // and closing it again would drop the process's locks on it (POSIX
-    // advisory locks belong to the process, not to the descriptor) and let
-    // other programs in for the rest of the run.
+    // The bytes are read through this run's own handle of the file, under
+    // the exclusive lock it holds and before anything is written, so they
+    // are a whole, consistent database. Opening the file any other way and
+    // closing it again would drop the process's locks on it (POSIX advisory
+    // locks belong to the process, not to the descriptor) and let other
+    // programs in for the rest of the run; the engine's backup API refuses a
+    // source that is in a write transaction.
     const QString partial = target + QStringLiteral(".part");
     QFile::remove(partial);
     const auto failed = [&](const QString& why) {
@@ -77,30 +83,31 @@ QString Session::archiveCopy() {
                                 QStringLiteral("Az adatbázisról nem készíthető mentés ide: %1\n%2")
                                     .arg(QDir::toNativeSeparators(target), why));
     };
-    sqlite3* src = m_db.handle();
-    if (!src)
-        throw failed(QStringLiteral("Az adatbázis-kapcsolat nem SQLite."));
-    sqlite3* dst = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(partial).constData(), &dst, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                        nullptr) != SQLITE_OK) {
-        const QString why = QString::fromUtf8(sqlite3_errmsg(dst));
-        sqlite3_close(dst);
-        throw failed(why);
+    sqlite3* src = sqliteHandle(m_db);
+    sqlite3_file* file = nullptr;
+    if (!src || sqlite3_file_control(src, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+        !file->pMethods)
+        throw failed(QStringLiteral("Az adatbázis fájlja nem olvasható."));
+    sqlite3_int64 size = 0;
+    if (file->pMethods->xFileSize(file, &size) != SQLITE_OK)
+        throw failed(QStringLiteral("Az adatbázis fájljának mérete nem olvasható."));
+    QFile out(partial);
+    if (!out.open(QIODevice::WriteOnly))
+        throw failed(out.errorString());
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    for (sqlite3_int64 offset = 0; offset < size;) {
+        const int n = int(std::min<sqlite3_int64>(buffer.size(), size - offset));
+        if (file->pMethods->xRead(file, buffer.data(), n, offset) != SQLITE_OK)
+            throw failed(QStringLiteral("Olvasási hiba az adatbázis fájljában."));
+        if (out.write(buffer.constData(), n) != n)
+            throw failed(out.errorString());
+        offset += n;
     }
-    int rc = SQLITE_ERROR;
-    QString why;
-    if (sqlite3_backup* backup = sqlite3_backup_init(dst, "main", src, "main")) {
-        rc = sqlite3_backup_step(backup, -1);
-        sqlite3_backup_finish(backup);
-    }
-    if (rc != SQLITE_DONE)
-        why = QString::fromUtf8(sqlite3_errmsg(dst));
-    if (sqlite3_close(dst) != SQLITE_OK && rc == SQLITE_DONE) {
-        rc = SQLITE_ERROR;
-        why = QStringLiteral("A mentés fájlja nem zárható le.");
-    }
-    if (rc != SQLITE_DONE || !QFile::rename(partial, target))
-        throw failed(why);
+    if (!out.flush() || ::fsync(out.handle()) != 0)
+        throw failed(out.errorString());
+    out.close();
+    if (!QFile::rename(partial, target))
+        throw failed(QStringLiteral("A mentés fájlja nem nevezhető át."));
     return target;
 }
 

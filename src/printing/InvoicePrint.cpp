@@ -63,9 +63,6 @@ QStringList installedPrinters(const PrintSetup& setup) {
     return QPrinterInfo::availablePrinterNames();
 }
 
-bool isInstalled(const PrintSetup& setup, const QString& name) {
-    return !name.isEmpty() && installedPrinters(setup).contains(name);
-}
 
 // The captions of the layout's labels after the mode marks and the language.
 class Captions {
@@ -107,6 +104,10 @@ QString langValue(const LangRows& rows, const QString& key, const QString& def) 
 
 } // namespace
 
+bool printerInstalled(const PrintSetup& setup, const QString& name) {
+    return !name.isEmpty() && installedPrinters(setup).contains(name);
+}
+
 bool PrintTarget::print(const report::Document& copy, const QString& printer, QString* error) {
     QPrinter device(QPrinter::HighResolution);
     if (!printer.isEmpty())
@@ -123,6 +124,9 @@ PrintSetup printSetupFromApp() {
     PrintSetup s;
     s.settings = a.settings;
     s.invoicePrinter = a.config.prnSzla;
+    s.deliveryNotePrinter = a.config.prnSzallLev;
+    s.otherPrinter = a.config.prnEgyeb;
+    s.programFolder = a.folders.program;
     s.atvet = a.config.atvet;
     s.pic1 = a.config.pic1;
     s.pic2 = a.config.pic2;
@@ -218,7 +222,7 @@ QString pdfPrinterProblem(const PrintSetup& setup) {
     }
     if (name.isEmpty())
         return QStringLiteral("Nincs megadva PDF nyomtató (printernev).");
-    if (!isInstalled(setup, name))
+    if (!printerInstalled(setup, name))
         return QStringLiteral("A(z) \"%1\" nyomtató nincs telepítve.").arg(name);
     return QString();
 }
@@ -526,7 +530,7 @@ int SzlaNyomtat(Database& db, Dialogs& dialogs, const PrintSetup& setup, PrintTa
     }
     QString printer = req.pdf ? setup.settings.printernev : setup.invoicePrinter;
     const bool builtInPdf = req.pdf && printer == kBuiltInPdfPrinter;
-    if (!builtInPdf && !isInstalled(setup, printer))
+    if (!builtInPdf && !printerInstalled(setup, printer))
         printer.clear(); // the system default printer
 
     int produced = 0;

@@ -34,16 +34,22 @@ inline const QString kNotPosted = QStringLiteral("A bizonylat még nincs könyve
 struct PrintSetup {
     Settings settings;
     QString invoicePrinter; // ini Printers / Szla
+    QString deliveryNotePrinter; // ini Printers / SzallLev
+    QString otherPrinter;        // ini Printers / Egyeb
     bool atvet = true;      // ini Szamla / Atvet
     QString pic1;           // picture of Design 1 (an existing file or empty)
     QString pic2;           // picture of Design 2
     QString workFolder;     // holds the Lang folder
+    QString programFolder;  // holds the envelope's Logo.bmp
     QDateTime printedAt;    // invalid: now
     // Overrides the layout setting for one run (command line).
     std::optional<InvoiceLayout> layout;
     // The installed printers; empty means ask the system.
     std::optional<QStringList> installedPrinters;
 };
+
+// Whether the printer of that name is installed (an empty name is none).
+bool printerInstalled(const PrintSetup& setup, const QString& name);
 
 // The setup of the running program (settings record, ini values, folders).
 PrintSetup printSetupFromApp();

@@ -34,6 +34,7 @@ QFont fontOf(const TextStyle& style) {
     font.setPointSizeF(style.pointSize);
     font.setBold(style.bold);
     font.setItalic(style.italic);
+    font.setUnderline(style.underline);
     font.setKerning(false);
     // Any letter spacing keeps the shaper from joining "fi" and "fl" into
     // ligature glyphs, which would come out of the PDF as other characters.

@@ -37,6 +37,7 @@ struct TextStyle {
     double pointSize = 8;
     bool bold = false;
     bool italic = false;
+    bool underline = false;
     QString family = kSansFamily;
     bool operator==(const TextStyle&) const = default;
 };

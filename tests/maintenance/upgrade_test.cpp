@@ -380,8 +380,9 @@ private Q_SLOTS:
         other.start(qEnvironmentVariable("ORVIX_UPD"), {QStringLiteral("reindex"), folder});
         QVERIFY(other.waitForFinished(60000));
         QCOMPARE(other.exitCode(), 1);
-        QVERIFY2(QString::fromUtf8(other.readAllStandardError()).contains(u("másik program")),
-                 "a second run should be refused while the first holds the folder");
+        const QString refusal = QString::fromUtf8(other.readAllStandardOutput() + other.readAllStandardError());
+        QVERIFY2(refusal.contains(u("másik program")) || refusal.contains(u("másik munkaállomás vagy program")),
+                 qPrintable(refusal));
         QCOMPARE(fileHash(Database::databaseFile(folder)), before);
     }
 

@@ -2,7 +2,9 @@
 // printed output.
 #pragma once
 
+#include <QRectF>
 #include <QString>
+#include <vector>
 
 namespace orvix::test {
 
@@ -11,6 +13,14 @@ namespace orvix::test {
 QString pdfText(const QString& path, bool layout = true);
 // The page count pdfinfo reports; -1 when it cannot tell.
 int pdfPageCount(const QString& path);
+// A word of the first page with its box in millimetres from the page's top
+// left corner, as pdftotext -bbox reads it.
+struct PdfWord {
+    QString text;
+    QRectF box;
+};
+std::vector<PdfWord> pdfWords(const QString& path);
+
 // The text with every run of blanks made one space (column gaps vary).
 QString squeezed(const QString& text);
 

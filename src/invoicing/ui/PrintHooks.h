@@ -27,6 +27,15 @@ struct DocumentPrintHooks {
     // marked sent.
     std::function<void(QWidget* parent, Database& db, qint64 document, const std::function<void(qint64)>& sent)>
         sendCopy;
+    // "Szállítólevél nyomtatás": the delivery note of a document on its
+    // printer, after giving it a number when it has none; numbered is called
+    // with the document afterwards so that the list shows the number.
+    std::function<void(QWidget* parent, Database& db, qint64 document, const std::function<void(qint64)>& numbered)>
+        deliveryNote;
+    // "Boríték" and "Ajánlott szelvény nyomtatás" of a customer, straight to
+    // the default printer; invoiceEnclosed adds the envelope's note.
+    std::function<void(QWidget* parent, Database& db, qint64 customer, bool invoiceEnclosed)> envelope;
+    std::function<void(QWidget* parent, Database& db, qint64 customer)> coupon;
 };
 
 DocumentPrintHooks& documentPrintHooks();

@@ -415,6 +415,28 @@ void Tfrm_Main::installInvoicingHandlers() {
                 return;
             ui::documentPrintHooks().print(this, *m_db, key.toLongLong(), [this](qint64 doc) { RefreshRegister(doc); });
         });
+    if (printing.deliveryNote)
+        handle("aSzallevNyom", OnDocuments, [this](int list) {
+            const QVariant key = currentKey(list);
+            if (!key.isValid())
+                return;
+            ui::documentPrintHooks().deliveryNote(this, *m_db, key.toLongLong(),
+                                                  [this](qint64 doc) { RefreshRegister(doc); });
+        });
+    // The envelope and the coupon go to the customer of the list shown: the
+    // chooser's on the products list, the current one on the customers list,
+    // the document's on the documents list (and only there with the note
+    // that an invoice is enclosed).
+    if (printing.envelope)
+        handle("aBoritekNyom", OnAllLists, [this](int list) {
+            if (const auto customer = currentCustomer(list); customer && *customer > 0)
+                ui::documentPrintHooks().envelope(this, *m_db, *customer, list == Documents);
+        });
+    if (printing.coupon)
+        handle("aAjanlott", OnAllLists, [this](int list) {
+            if (const auto customer = currentCustomer(list); customer && *customer > 0)
+                ui::documentPrintHooks().coupon(this, *m_db, *customer);
+        });
     installPostingHandlers();
     if (printing.sendCopy)
         handle("aKuldes", OnDocuments, [this](int list) {

@@ -51,16 +51,15 @@ constexpr int kAlways = 0;
 constexpr int kUnposted = 1;
 constexpr int kPosted = 2;
 
-// Actions whose capability arrives later: shown, but disabled.
-const QStringList kNotYetBuilt = {QStringLiteral("aSzallevNyom")};
-
 // An action whose capability the program has not installed stays disabled.
 bool notYetBuilt(const QString& action) {
     if (action == QLatin1String("aNyomtat"))
         return !documentPrintHooks().print;
     if (action == QLatin1String("aNyomtatKep"))
         return !documentPrintHooks().preview;
-    return kNotYetBuilt.contains(action);
+    if (action == QLatin1String("aSzallevNyom"))
+        return !documentPrintHooks().deliveryNote;
+    return false;
 }
 
 QString shownNumber(const QVariant& v) {
@@ -553,6 +552,19 @@ void Tfrm_Szamla::build() {
         if (!m_editor->posted() && !m_editor->saveHeader())
             return;
         documentPrintHooks().preview(this, m_db, m_editor->key(), m_editor->reverseCharge());
+    });
+    connect(aSzallev, &QAction::triggered, this, [this] {
+        if (!documentPrintHooks().deliveryNote)
+            return;
+        // What is typed into the header is printed too.
+        if (!m_editor->posted() && !m_editor->saveHeader())
+            return;
+        documentPrintHooks().deliveryNote(this, m_db, m_editor->key(), [this](qint64) {
+            // The number given for the print shows in the header.
+            m_editor->reload();
+            showHeader();
+            applyState();
+        });
     });
     connect(aNyomtat, &QAction::triggered, this, [this] {
         if (!documentPrintHooks().print)

@@ -2,6 +2,7 @@
 
 #include "core/ui/QtDialogs.h"
 #include "core/ui/Tfrm_Level.h"
+#include "printing/FormsPrint.h"
 #include "printing/SendCopy.h"
 #include "core/ui/WindowSupport.h"
 #include "invoicing/Documents.h"
@@ -60,6 +61,24 @@ void installDocumentPrinting() {
         } catch (const DbError& e) {
             dialogs.error(e.text());
         }
+    };
+    hooks.deliveryNote = [](QWidget* parent, Database& db, qint64 document,
+                            const std::function<void(qint64)>& numbered) {
+        QtDialogs dialogs(parent);
+        PreviewTarget target(parent);
+        SzallevNyomtat(db, dialogs, printSetupFromApp(), target, document, true);
+        if (numbered)
+            numbered(document);
+    };
+    hooks.envelope = [](QWidget* parent, Database& db, qint64 customer, bool invoiceEnclosed) {
+        QtDialogs dialogs(parent);
+        PreviewTarget target(parent);
+        BoritekNyomtat(db, dialogs, printSetupFromApp(), target, customer, true, invoiceEnclosed);
+    };
+    hooks.coupon = [](QWidget* parent, Database& db, qint64 customer) {
+        QtDialogs dialogs(parent);
+        PreviewTarget target(parent);
+        AjanlottNyomtat(db, dialogs, target, customer, true);
     };
     hooks.print = [](QWidget* parent, Database& db, qint64 document, const std::function<void(qint64)>& counted) {
         QtDialogs dialogs(parent);

@@ -32,6 +32,9 @@ class PostingWindowsTest : public QObject {
     Database* m_db = nullptr;
     QList<qint64> m_printed;
     QList<qint64> m_previewed;
+    QList<qint64> m_deliveryNotes;
+    QList<std::pair<qint64, bool>> m_envelopes; // customer, invoice enclosed
+    QList<qint64> m_coupons;
     qint64 m_paid = 0;     // unposted, paid at issue
     qint64 m_transfer = 0; // unposted, paid by transfer
     qint64 m_empty = 0;    // unposted, without lines
@@ -89,11 +92,62 @@ private Q_SLOTS:
             m_printed << doc;
         };
         ui::documentPrintHooks().preview = [this](QWidget*, Database&, qint64 doc, bool) { m_previewed << doc; };
+        ui::documentPrintHooks().deliveryNote = [this](QWidget*, Database& db, qint64 doc,
+                                                       const std::function<void(qint64)>& numbered) {
+            m_deliveryNotes << doc;
+            db.execSql(QStringLiteral("UPDATE szla SET szallev=41 WHERE szla=?"), {doc});
+            numbered(doc);
+        };
+        ui::documentPrintHooks().envelope = [this](QWidget*, Database&, qint64 customer, bool enclosed) {
+            m_envelopes.append({customer, enclosed});
+        };
+        ui::documentPrintHooks().coupon = [this](QWidget*, Database&, qint64 customer) { m_coupons << customer; };
     }
     void cleanupTestCase() { ui::documentPrintHooks() = {}; }
     void init() {
         m_printed.clear();
         m_previewed.clear();
+        m_deliveryNotes.clear();
+        m_envelopes.clear();
+        m_coupons.clear();
+    }
+
+    // The delivery note prints from the documents list only; the envelope
+    // and the coupon go to the document's customer there (the envelope with
+    // the enclosed-invoice note) and to the current customer on the
+    // customers list (without it).
+    void registerPrintsTheForms() {
+        ScriptedDialogs dialogs;
+        auto w = openRegister(dialogs);
+        QVERIFY(w);
+        w->RefreshRegister(m_transfer);
+        QAction* note = w->action(QStringLiteral("aSzallevNyom"));
+        QVERIFY(note->isEnabled());
+        note->trigger();
+        QCOMPARE(m_deliveryNotes, QList<qint64>{m_transfer});
+        QCOMPARE(w->currentKey(Tfrm_Main::Documents).toLongLong(), m_transfer);
+        w->action(QStringLiteral("aBoritekNyom"))->trigger();
+        w->action(QStringLiteral("aAjanlott"))->trigger();
+        w->switchToList(Tfrm_Main::Customers);
+        QVERIFY(!note->isEnabled());
+        w->action(QStringLiteral("aBoritekNyom"))->trigger();
+        QCOMPARE(m_envelopes, (QList<std::pair<qint64, bool>>{{1, true}, {1, false}}));
+        QCOMPARE(m_coupons, QList<qint64>{1});
+    }
+
+    // "Szállítólevél" (F6) of the editor prints the edited document and shows
+    // the number it got.
+    void editorPrintsTheDeliveryNote() {
+        ScriptedDialogs dialogs;
+        auto w = openRegister(dialogs);
+        QVERIFY(w);
+        ui::Tfrm_Szamla editor(*m_db, m_transfer, nullptr, &dialogs);
+        QAction* note = editor.action(QStringLiteral("aSzallevNyom"));
+        QVERIFY(note->isEnabled());
+        QCOMPARE(note->shortcut(), QKeySequence(Qt::Key_F6));
+        note->trigger();
+        QCOMPARE(m_deliveryNotes, QList<qint64>{m_transfer});
+        QCOMPARE(editor.editor().value(QStringLiteral("szallev")).toLongLong(), qint64(41));
     }
 
     // "Könyvel" in the register posts the current document and stays on it.
