@@ -349,7 +349,7 @@ bool CassaLista(Database& db, Dialogs& dialogs, const PrintSetup& setup, PrintTa
             return true;
         }
         QString error;
-        if (target.print(doc, installedOrDefault(setup, printer), &error))
+        if (target.print(doc, printerInstalled(setup, printer) ? printer : QString(), &error))
             return true;
         dialogs.error(error.isEmpty() ? QStringLiteral("A pénztárjelentés nyomtatása nem sikerült.") : error);
     } catch (const DbError& e) {

@@ -115,10 +115,6 @@ bool PrintTarget::print(const report::Document& copy, const QString& printer, QS
     return report::printOn(copy, device, error);
 }
 
-QString installedOrDefault(const PrintSetup& setup, const QString& name) {
-    return isInstalled(setup, name) ? name : QString();
-}
-
 PrintSetup printSetupFromApp() {
     const AppContext& a = app();
     PrintSetup s;

@@ -54,10 +54,6 @@ bool printerInstalled(const PrintSetup& setup, const QString& name);
 // The setup of the running program (settings record, ini values, folders).
 PrintSetup printSetupFromApp();
 
-// The printer to print on by a name from the ini or a print-type dialog: the
-// name when that printer is installed, else empty (the system default).
-QString installedOrDefault(const PrintSetup& setup, const QString& name);
-
 // One print of one document.
 struct PrintRequest {
     qint64 szla = 0;

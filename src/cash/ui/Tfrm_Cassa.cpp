@@ -252,7 +252,8 @@ void Tfrm_Cassa::exportReport(const QString& select, const QString& fileName) {
 void Tfrm_Cassa::printReport() {
     // The printer for other prints is proposed; the one chosen serves this
     // print only.
-    QString printer = app().config.prnEgyeb;
+    const PrintSetup setup = printSetupFromApp();
+    QString printer = setup.otherPrinter;
     const int choice = choosePrintType(printer);
     CashReportOutput output;
     switch (choice) {
@@ -268,7 +269,7 @@ void Tfrm_Cassa::printReport() {
     default:
         return; // cancelled
     }
-    CassaLista(m_db, *m_dialogs, printSetupFromApp(), *m_target, m_desk, m_period, output, printer,
+    CassaLista(m_db, *m_dialogs, setup, *m_target, m_desk, m_period, output, printer,
                [this](const QString& select, const QString& fileName) { exportReport(select, fileName); });
 }
 
