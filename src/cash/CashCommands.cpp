@@ -1,8 +1,12 @@
 #include "cash/CashCommands.h"
 
 #include "cash/CashBook.h"
+#include "cash/CashPrint.h"
 #include "common/Database.h"
+#include "core/Settings.h"
 #include "core/TextUtil.h"
+
+#include <QDir>
 
 namespace orvix {
 
@@ -14,6 +18,9 @@ const QString kCashBook = QStringLiteral("cash-book");
 const QString kDesk = QStringLiteral("--desk");
 const QString kFrom = QStringLiteral("--from");
 const QString kTo = QStringLiteral("--to");
+const QString kCashVoucher = QStringLiteral("cash-voucher");
+const QString kCashReport = QStringLiteral("cash-report");
+const QString kOut = QStringLiteral("--out");
 
 QString cashBookHelp() {
     return QStringLiteral(
@@ -29,38 +36,150 @@ QString cashBookHelp() {
         "Kilépési kódok: 0 siker, 1 az adatmappa nem olvasható, 2 hibás parancssor.");
 }
 
+// The desk and the period of --desk N --from DATE --to DATE; the error text
+// of a bad command line.
+std::optional<QString> deskAndPeriod(const Arguments& parsed, qint64& desk, QDate& from, QDate& to) {
+    if (!parsed.has(kDesk))
+        return QStringLiteral("hiányzik a kassza száma (--desk N).");
+    if (const auto error = numberOption(parsed, kDesk, 0, 2147483647, desk))
+        return error;
+    QDate* dates[2] = {&from, &to};
+    const QString names[2] = {kFrom, kTo};
+    for (int i = 0; i < 2; ++i) {
+        if (!parsed.has(names[i]))
+            return QStringLiteral("hiányzik a(z) %1 dátum.").arg(names[i]);
+        *dates[i] = parseDate(parsed.value(names[i]).trimmed());
+        if (!dates[i]->isValid())
+            return QStringLiteral("érvénytelen dátum: \"%1\" (2026-12-10 vagy 2026.12.10).").arg(parsed.value(names[i]));
+    }
+    if (from > to)
+        return QStringLiteral("a --from dátum nem lehet későbbi a --to dátumnál.");
+    return std::nullopt;
+}
+
+// A desk the data folder knows: one in cassak, or one that has entries.
+bool deskExists(Database& db, qint64 desk) {
+    return db.queryInt(QStringLiteral("SELECT COUNT(*) FROM cassak WHERE cassak=?;"), 0, {desk}) > 0 ||
+           db.queryInt(QStringLiteral("SELECT COUNT(*) FROM cassa WHERE cassak=?;"), 0, {desk}) > 0;
+}
+
+// The print setup of a command: the data folder's settings record.
+PrintSetup commandPrintSetup(Database& db) {
+    PrintSetup setup;
+    setup.settings = loadSettings(db);
+    return setup;
+}
+
 int runCashBook(const Arguments& parsed) {
     const QString& command = kCashBook;
     QString folder;
     if (const auto error = folderArgument(parsed, command, folder))
         return badArguments(command, *error);
     qint64 desk = -1;
-    if (!parsed.has(kDesk))
-        return badArguments(command, QStringLiteral("hiányzik a kassza száma (--desk N)."));
-    if (const auto error = numberOption(parsed, kDesk, 0, 2147483647, desk))
+    QDate from, to;
+    if (const auto error = deskAndPeriod(parsed, desk, from, to))
         return badArguments(command, *error);
-    QDate dates[2];
-    const QString names[2] = {kFrom, kTo};
-    for (int i = 0; i < 2; ++i) {
-        if (!parsed.has(names[i]))
-            return badArguments(command, QStringLiteral("hiányzik a(z) %1 dátum.").arg(names[i]));
-        dates[i] = parseDate(parsed.value(names[i]).trimmed());
-        if (!dates[i].isValid())
-            return badArguments(command, QStringLiteral("érvénytelen dátum: \"%1\" (2026-12-10 vagy 2026.12.10).")
-                                             .arg(parsed.value(names[i])));
-    }
-    if (dates[0] > dates[1])
-        return badArguments(command, QStringLiteral("a --from dátum nem lehet későbbi a --to dátumnál."));
     Database db(QStringLiteral("cli-cash-book"));
     try {
         db.open(folder);
-        if (db.queryInt(QStringLiteral("SELECT COUNT(*) FROM cassak WHERE cassak=?;"), 0, {desk}) == 0 &&
-            db.queryInt(QStringLiteral("SELECT COUNT(*) FROM cassa WHERE cassak=?;"), 0, {desk}) == 0) {
+        if (!deskExists(db, desk)) {
             printError(QStringLiteral("Nem létező kassza: %1").arg(desk));
             return Failed;
         }
-        for (const QString& line : CashBookLines(CashBookRows(db, desk, dates[0], dates[1])))
+        for (const QString& line : CashBookLines(CashBookRows(db, desk, from, to)))
             print(line);
+        return Success;
+    } catch (const DbError& e) {
+        printError(e.text());
+    }
+    return Failed;
+}
+
+QString cashVoucherHelp() {
+    return QStringLiteral(
+        "Használat: Orvix_Szamla_Cli cash-voucher DIR ENTRY --out FILE\n"
+        "\n"
+        "A DIR adatmappa ENTRY sorszámú pénztári tételének pénztárbizonylatát (két\n"
+        "példány egy A4-es oldalon) PDF fájlba írja (FILE), ahogy a \"Kassza\" ablak\n"
+        "nyomtatási képe mutatja. ENTRY a tétel gépi sorszáma (a \"Kassza\" ablak \"#\"\n"
+        "oszlopa). A bizonylatszám (kassza + 1) × 100000 + a kassza saját sorszáma.\n"
+        "\n"
+        "Kilépési kódok: 0 siker, 1 nincs ilyen tétel, a tétel típusa hiányzik vagy a fájl\n"
+        "nem írható, 2 hibás parancssor.");
+}
+
+int runCashVoucher(const Arguments& parsed) {
+    const QString& command = kCashVoucher;
+    if (const auto error = positionalArguments(
+            parsed, 2, QStringLiteral("a cash-voucher parancs egy adatmappát és egy pénztári tétel sorszámát várja (DIR ENTRY).")))
+        return badArguments(command, *error);
+    const std::optional<qint64> entry = positiveKey(parsed.positional.at(1));
+    if (!entry)
+        return badArguments(command, QStringLiteral("a tétel sorszáma pozitív egész szám, nem \"%1\".")
+                                         .arg(parsed.positional.at(1)));
+    const QString out = parsed.value(kOut);
+    if (out.trimmed().isEmpty())
+        return badArguments(command, QStringLiteral("hiányzik a --out FILE: a PDF fájl neve."));
+    Database db(QStringLiteral("cli-cash-voucher"));
+    try {
+        db.open(parsed.positional.at(0));
+        const std::optional<CashVoucher> voucher = readCashVoucher(db, *entry);
+        if (!voucher) {
+            printError(cashVoucherProblem(db, *entry));
+            return Failed;
+        }
+        QString error;
+        if (!report::writePdf({layOutCashVoucher(db, commandPrintSetup(db), *voucher)}, out, &error)) {
+            printError(error);
+            return Failed;
+        }
+        print(QStringLiteral("%1: %2 számú pénztárbizonylat").arg(QDir::toNativeSeparators(out)).arg(voucher->number));
+        return Success;
+    } catch (const DbError& e) {
+        printError(e.text());
+    }
+    return Failed;
+}
+
+QString cashReportHelp() {
+    return QStringLiteral(
+        "Használat: Orvix_Szamla_Cli cash-report DIR --desk N --from DATE --to DATE --out FILE\n"
+        "\n"
+        "A DIR adatmappa N számú kasszájának a két dátum közötti (mindkettőt beleértve)\n"
+        "pénztárjelentését (\"Cassa\") PDF fájlba írja (FILE): bizonylatszám, dátum, ügyfél,\n"
+        "típus, összeg (kiadás negatív előjellel) és záró egyenleg tételenként.\n"
+        "A dátum alakja 2026-12-10 vagy 2026.12.10.\n"
+        "\n"
+        "Kilépési kódok: 0 siker, 1 nem létező kassza, az adatmappa nem olvasható vagy a\n"
+        "fájl nem írható, 2 hibás parancssor.");
+}
+
+int runCashReport(const Arguments& parsed) {
+    const QString& command = kCashReport;
+    QString folder;
+    if (const auto error = folderArgument(parsed, command, folder))
+        return badArguments(command, *error);
+    qint64 desk = -1;
+    QDate from, to;
+    if (const auto error = deskAndPeriod(parsed, desk, from, to))
+        return badArguments(command, *error);
+    const QString out = parsed.value(kOut);
+    if (out.trimmed().isEmpty())
+        return badArguments(command, QStringLiteral("hiányzik a --out FILE: a PDF fájl neve."));
+    Database db(QStringLiteral("cli-cash-report"));
+    try {
+        db.open(folder);
+        if (!deskExists(db, desk)) {
+            printError(QStringLiteral("Nem létező kassza: %1").arg(desk));
+            return Failed;
+        }
+        const report::Document doc = layOutCashReport(db, commandPrintSetup(db), desk, from, to);
+        QString error;
+        if (!report::writePdf({doc}, out, &error)) {
+            printError(error);
+            return Failed;
+        }
+        print(QStringLiteral("%1: %2 oldal").arg(QDir::toNativeSeparators(out)).arg(doc.pageCount()));
         return Success;
     } catch (const DbError& e) {
         printError(e.text());
@@ -78,6 +197,18 @@ const cli::CommandTable& cashCommands() {
          cashBookHelp(),
          {{kDesk, kFrom, kTo}, {}, {}},
          runCashBook},
+        {kCashVoucher,
+         QStringLiteral("DIR ENTRY --out FILE"),
+         QStringLiteral("egy pénztári tétel pénztárbizonylata PDF fájlba"),
+         cashVoucherHelp(),
+         {{kOut}, {}, {}},
+         runCashVoucher},
+        {kCashReport,
+         QStringLiteral("DIR --desk N --from DATE --to DATE --out FILE"),
+         QStringLiteral("pénztárjelentés (Cassa) egy kasszára és időszakra PDF fájlba"),
+         cashReportHelp(),
+         {{kDesk, kFrom, kTo, kOut}, {}, {}},
+         runCashReport},
     };
     return table;
 }

@@ -313,6 +313,7 @@ private:
             p.wrap = item.wrap;
             p.lineWidth = item.lineWidth;
             p.color = item.color;
+            p.penStyle = item.penStyle;
             if (item.kind == Item::Kind::Text) {
                 p.text = textOf(item, row, level);
                 if (p.text.isEmpty())
@@ -387,6 +388,12 @@ Item line(double x1, double y1, double x2, double y2, double width) {
     i.kind = Item::Kind::Line;
     i.rect = QRectF(QPointF(x1, y1), QPointF(x2, y2));
     i.lineWidth = width;
+    return i;
+}
+
+Item dashedLine(double x1, double y1, double x2, double y2, double width) {
+    Item i = line(x1, y1, x2, y2, width);
+    i.penStyle = Qt::DashLine;
     return i;
 }
 
@@ -468,11 +475,11 @@ void paint(const Document& doc, QPainter& painter, QPagedPaintDevice& device) {
                 break;
             }
             case Item::Kind::Line:
-                painter.setPen(QPen(p.color, p.lineWidth * dpiX / kMmPerInch));
+                painter.setPen(QPen(QBrush(p.color), p.lineWidth * dpiX / kMmPerInch, p.penStyle));
                 painter.drawLine(rect.topLeft(), rect.bottomRight());
                 break;
             case Item::Kind::Frame:
-                painter.setPen(QPen(p.color, p.lineWidth * dpiX / kMmPerInch));
+                painter.setPen(QPen(QBrush(p.color), p.lineWidth * dpiX / kMmPerInch, p.penStyle));
                 painter.setBrush(Qt::NoBrush);
                 painter.drawRect(rect);
                 break;

@@ -65,6 +65,8 @@ struct Item {
     QString printIf;
     double lineWidth = 0.2;
     QColor color = Qt::black; // line, frame and fill colour
+    // Lines and frames: solid, or dashed (the cut line between two copies).
+    Qt::PenStyle penStyle = Qt::SolidLine;
     QImage picture;           // scaled into rect, keeping its proportions
 };
 
@@ -98,6 +100,8 @@ struct Report {
 Item text(const QRectF& rect, const QString& constant, const TextStyle& style = {}, Align align = Align::Left);
 Item field(const QRectF& rect, const QString& name, const TextStyle& style = {}, Align align = Align::Left);
 Item line(double x1, double y1, double x2, double y2, double width = 0.2);
+// A dashed line.
+Item dashedLine(double x1, double y1, double x2, double y2, double width = 0.2);
 Item frame(const QRectF& rect, double width = 0.2);
 Item fill(const QRectF& rect, const QColor& color);
 Item picture(const QRectF& rect, const QImage& image);
@@ -113,6 +117,7 @@ struct PlacedItem {
     bool wrap = false;
     double lineWidth = 0.2;
     QColor color = Qt::black;
+    Qt::PenStyle penStyle = Qt::SolidLine;
     QImage picture;
 };
 

@@ -1,11 +1,14 @@
 // The report engine: page breaks with repeated headers and footers, page
 // numbers and the page count, groups with their sums, growing and shrinking
-// texts, the one-page roll, conditional bands, and real text in the PDF.
+// texts, the one-page roll, conditional bands, dashed lines, and real text in
+// the PDF.
 #include "PdfText.h"
 
 #include "printing/Report.h"
 
 #include <QDir>
+#include <QImage>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -169,6 +172,38 @@ private Q_SLOTS:
         QVERIFY(!writePdf({layOut(r)}, bad, &error));
         QVERIFY(error.contains(QStringLiteral("nem írható")));
         QVERIFY(!QFile::exists(bad));
+    }
+
+    // A dashed line (the cut line between two copies) reaches the page with
+    // gaps, a solid one without.
+    void dashedLinesHaveGaps() {
+        QTemporaryDir dir;
+        Report r;
+        r.pageSize = QPageSize(QSizeF(100, 40), QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+        r.margins = QMarginsF(0, 0, 0, 0);
+        r.add(Band::Kind::Summary, 30).items = {line(10, 10, 90, 10, 0.5), dashedLine(10, 20, 90, 20, 0.5)};
+        const Document d = layOut(r);
+        QCOMPARE(d.pages.at(0).items.at(1).penStyle, Qt::DashLine);
+        const QString path = dir.filePath(QStringLiteral("vonal.pdf"));
+        QVERIFY(writePdf({d}, path));
+        QProcess p;
+        p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("254"),
+                                              QStringLiteral("-singlefile"), path, dir.filePath(QStringLiteral("vonal"))});
+        QVERIFY(p.waitForFinished(60000) && p.exitCode() == 0);
+        const QImage image(dir.filePath(QStringLiteral("vonal.png")));
+        QVERIFY(std::abs(image.width() - 1000) <= 1); // 10 pixels a millimetre
+        const auto gapsAt = [&image](int y) {
+            int gaps = 0;
+            bool inked = false;
+            for (int x = 110; x < 890; ++x) {
+                const bool dark = qGray(image.pixel(x, y)) < 128;
+                gaps += inked && !dark;
+                inked = dark;
+            }
+            return gaps;
+        };
+        QCOMPARE(gapsAt(100), 0);
+        QVERIFY(gapsAt(200) > 10);
     }
 };
 

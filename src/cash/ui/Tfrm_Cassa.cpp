@@ -1,13 +1,17 @@
 #include "cash/ui/Tfrm_Cassa.h"
 
+#include "cash/CashPrint.h"
+
 #include "common/Database.h"
 #include "core/AppContext.h"
 #include "core/Locale.h"
 #include "core/TextUtil.h"
 #include "core/ui/ListWindow.h"
+#include "core/ui/Tfrm_Export.h"
 #include "core/ui/WindowSupport.h"
 #include "invoicing/Register.h"
 #include "masters/ui/Tfrm_CodeTable.h"
+#include "printing/ui/Tfrm_NyomValaszt.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -128,9 +132,6 @@ Tfrm_Cassa::Tfrm_Cassa(Database& db, qint64 desk, const Period& period, QWidget*
                                            QKeySequence(Qt::CTRL | Qt::Key_K));
     QAction* aLista = addWindowAction(this, QStringLiteral("aLista"), QStringLiteral("Lista"));
     QAction* aBezar = addWindowAction(this, QStringLiteral("aBezar"), QStringLiteral("Bezár"), Qt::Key_Escape);
-    // The voucher and the cash report are printed by a later capability.
-    for (QAction* a : {aNyomtat, aNyomtatKep, aLista})
-        a->setEnabled(false);
     bar->addActions({aUj, aMegjegyzes, aIdoszak});
     bar->addSeparator();
     bar->addActions({aNyomtat, aNyomtatKep, aLista});
@@ -163,6 +164,9 @@ Tfrm_Cassa::Tfrm_Cassa(Database& db, qint64 desk, const Period& period, QWidget*
     connect(aUj, &QAction::triggered, this, &Tfrm_Cassa::newEntry);
     connect(aMegjegyzes, &QAction::triggered, this, &Tfrm_Cassa::changeComment);
     connect(aIdoszak, &QAction::triggered, this, &Tfrm_Cassa::changePeriod);
+    connect(aNyomtat, &QAction::triggered, this, [this] { printVoucher(true); });
+    connect(aNyomtatKep, &QAction::triggered, this, [this] { printVoucher(false); });
+    connect(aLista, &QAction::triggered, this, &Tfrm_Cassa::printReport);
     connect(aBezar, &QAction::triggered, this, &QDialog::reject);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &Tfrm_Cassa::updateStatus);
 
@@ -228,6 +232,45 @@ void Tfrm_Cassa::changePeriod() {
         return;
     m_period = *period;
     reload();
+}
+
+void Tfrm_Cassa::printVoucher(bool print) {
+    const int row = currentRow();
+    if (row < 0)
+        return;
+    PenztarBizonylat(m_db, *m_dialogs, printSetupFromApp(), *m_target, m_model->rows()[size_t(row)].cassa, print);
+}
+
+int Tfrm_Cassa::choosePrintType(QString& printer) {
+    return NyomValaszt(this, printer, false);
+}
+
+void Tfrm_Cassa::exportReport(const QString& select, const QString& fileName) {
+    exportQuery(this, m_db, select, fileName);
+}
+
+void Tfrm_Cassa::printReport() {
+    // The printer for other prints is proposed; the one chosen serves this
+    // print only.
+    const PrintSetup setup = printSetupFromApp();
+    QString printer = setup.otherPrinter;
+    const int choice = choosePrintType(printer);
+    CashReportOutput output;
+    switch (choice) {
+    case Tfrm_NyomValaszt::Preview:
+        output = CashReportOutput::Preview;
+        break;
+    case Tfrm_NyomValaszt::Print:
+        output = CashReportOutput::Print;
+        break;
+    case Tfrm_NyomValaszt::Csv:
+        output = CashReportOutput::Csv;
+        break;
+    default:
+        return; // cancelled
+    }
+    CassaLista(m_db, *m_dialogs, setup, *m_target, m_desk, m_period, output, printer,
+               [this](const QString& select, const QString& fileName) { exportReport(select, fileName); });
 }
 
 void Tfrm_Cassa::done(int result) {

@@ -1,11 +1,12 @@
 // "Kassza": the cash book of one desk for one period, with the running
 // balance of every entry, the hand entry ("Új sor"), the comment change
-// ("Megjegyzés") and the change of the period ("Időszak"). The voucher
-// print and the cash report are shown, not yet available.
+// ("Megjegyzés"), the change of the period ("Időszak"), the voucher of the
+// current entry printed or previewed, and the cash report ("Lista").
 #pragma once
 
 #include "cash/CashBook.h"
 #include "core/Dialogs.h"
+#include "printing/ui/PrintWindows.h"
 #include "core/ui/WindowDialogs.h"
 
 #include <QAbstractTableModel>
@@ -66,15 +67,26 @@ public:
 
     void reload(int row = -1);
 
+    // Where the voucher and the report go (the preview window and the
+    // printers unless a test puts its own in).
+    void setPrintTarget(PrintTarget* target) { m_target = target ? target : &m_preview; }
+
 protected:
     // The movement-type window in choose mode; tests answer it.
     std::optional<CashMovementTypeChoice> chooseCashType() override;
+    // The print-type dialog without the HTML choice: its choice (-1 when
+    // cancelled) and the printer chosen; tests answer it.
+    virtual int choosePrintType(QString& printer);
+    // "Excelbe (CSV)": the delimited-text export window over the statement.
+    virtual void exportReport(const QString& select, const QString& fileName);
     void done(int result) override;
 
 private:
     void newEntry();
     void changeComment();
     void changePeriod();
+    void printVoucher(bool print);
+    void printReport();
     void updateStatus();
 
     Database& m_db;
@@ -86,6 +98,8 @@ private:
     QLabel* m_deskLabel = nullptr;
     QLabel* m_periodLabel = nullptr;
     QLabel* m_position = nullptr;
+    PreviewTarget m_preview{this};
+    PrintTarget* m_target = &m_preview;
 };
 
 // "Kassza" of the main window: the period (both dates today), the desk, then

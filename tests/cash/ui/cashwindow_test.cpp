@@ -1,4 +1,5 @@
-// "Kassza" offscreen: its head, list, colours and actions.
+// "Kassza" offscreen: its head, list, colours and actions, the voucher and
+// the cash report.
 #include "ScriptedDialogs.h"
 #include "TestFolders.h"
 
@@ -6,6 +7,8 @@
 #include "common/Database.h"
 #include "core/AppContext.h"
 #include "invoicing/CashEntries.h"
+#include "printing/InvoicePrint.h"
+#include "printing/ui/Tfrm_NyomValaszt.h"
 
 #include <QAction>
 #include <QLabel>
@@ -17,14 +20,41 @@ using namespace orvix::test;
 
 namespace {
 
-// The window with the movement-type window answered.
+// The window with the movement-type window, the print-type dialog and the
+// export window answered.
 class CashWindow : public ui::Tfrm_Cassa {
 public:
     using Tfrm_Cassa::Tfrm_Cassa;
     std::optional<CashMovementTypeChoice> type;
+    int printType = -1;
+    QString chosenPrinter;
+    QStringList proposedPrinters;
+    QStringList exported; // file name + " | " + statement
 
 protected:
     std::optional<CashMovementTypeChoice> chooseCashType() override { return type; }
+    int choosePrintType(QString& printer) override {
+        proposedPrinters << printer;
+        if (printType >= 0)
+            printer = chosenPrinter;
+        return printType;
+    }
+    void exportReport(const QString& select, const QString& fileName) override {
+        exported << fileName + QStringLiteral(" | ") + select;
+    }
+};
+
+// Keeps what the window would preview or print.
+class Kept : public PrintTarget {
+public:
+    std::vector<report::Document> previews;
+    QStringList printers;
+    void preview(const report::Document& copy) override { previews.push_back(copy); }
+    bool print(const report::Document& copy, const QString& printer, QString*) override {
+        previews.push_back(copy);
+        printers << printer;
+        return true;
+    }
 };
 
 CashEntry entry(const QDate& day, double amount, const QString& type) {
@@ -77,11 +107,12 @@ private Q_SLOTS:
                  QColor(255, 255, 185));
         QCOMPARE(w.currentRow(), 1); // on the last entry
         QCOMPARE(w.positionText(), QStringLiteral("2: 2"));
-        // The voucher print and the report come later: shown, disabled.
         for (const char* name : {"aNyomtat", "aNyomtatKep", "aLista"}) {
             QVERIFY2(w.action(QLatin1String(name)), name);
-            QVERIFY2(!w.action(QLatin1String(name))->isEnabled(), name);
+            QVERIFY2(w.action(QLatin1String(name))->isEnabled(), name);
         }
+        QCOMPARE(w.action(QStringLiteral("aNyomtat"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+        QCOMPARE(w.action(QStringLiteral("aNyomtatKep"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_K));
         QCOMPARE(w.action(QStringLiteral("aUj"))->shortcut(), QKeySequence(Qt::Key_Insert));
         QCOMPARE(w.action(QStringLiteral("aMegjegyzes"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_M));
         QCOMPARE(w.action(QStringLiteral("aIdoszak"))->shortcut(), QKeySequence(Qt::Key_F9));
@@ -119,6 +150,60 @@ private Q_SLOTS:
         w.action(QStringLiteral("aUj"))->trigger();
         QCOMPARE(dialogs.askedOf("error"), QStringList{"Nincs jogosultság a művelethez."});
         app().user = CurrentUser{};
+    }
+
+    // The voucher of the current entry to the preview and to the default
+    // printer; "Lista" by the print-type choice, proposing the ini's printer
+    // for other prints.
+    void voucherAndReport() {
+        TempDataFolder t;
+        const QDate today = QDate::currentDate();
+        WriteCashEntry(t.db, entry(today, 5000, QStringLiteral("C")));
+        WriteCashEntry(t.db, entry(today, -1200, QStringLiteral("K")));
+        app().config.prnEgyeb = QStringLiteral("Egyéb nyomtató");
+        ScriptedDialogs dialogs;
+        CashWindow w(t.db, 0, Period{today, today}, nullptr, &dialogs);
+        Kept kept;
+        w.setPrintTarget(&kept);
+        w.grid()->setCurrentIndex(w.model()->index(0, 0));
+        w.action(QStringLiteral("aNyomtatKep"))->trigger();
+        QCOMPARE(kept.previews.size(), size_t(1));
+        QVERIFY(kept.printers.isEmpty());
+        QVERIFY(kept.previews[0].texts(0).contains(QStringLiteral("100001")));
+        QVERIFY(kept.previews[0].texts(0).contains(QStringLiteral("Bevételi pénztárbizonylat")));
+        w.grid()->setCurrentIndex(w.model()->index(1, 0));
+        w.action(QStringLiteral("aNyomtat"))->trigger();
+        QCOMPARE(kept.printers, QStringList{QString()});
+        QVERIFY(kept.previews[1].texts(0).contains(QStringLiteral("Kiadási pénztárbizonylat")));
+
+        kept.previews.clear();
+        kept.printers.clear();
+        w.action(QStringLiteral("aLista"))->trigger(); // cancelled
+        QVERIFY(kept.previews.empty() && w.exported.isEmpty());
+        w.printType = ui::Tfrm_NyomValaszt::Preview;
+        w.action(QStringLiteral("aLista"))->trigger();
+        QCOMPARE(kept.previews.size(), size_t(1));
+        QVERIFY(kept.previews[0].texts(0).contains(QStringLiteral("Cassa")));
+        QVERIFY(kept.previews[0].texts(0).contains(QStringLiteral("100002")));
+        w.printType = ui::Tfrm_NyomValaszt::Print;
+        w.chosenPrinter = QStringLiteral("Nincs ilyen nyomtató");
+        w.action(QStringLiteral("aLista"))->trigger();
+        QCOMPARE(kept.printers, QStringList{QString()}); // not installed: the default printer
+        w.printType = ui::Tfrm_NyomValaszt::Csv;
+        w.action(QStringLiteral("aLista"))->trigger();
+        QCOMPARE(w.exported.size(), 1);
+        QVERIFY(w.exported[0].startsWith(QStringLiteral("cassa.csv | SELECT ")));
+        QVERIFY(w.exported[0].contains(QStringLiteral("cassa.cassak=0 AND")));
+        QCOMPARE(w.proposedPrinters, QStringList(4, QStringLiteral("Egyéb nyomtató")));
+        QVERIFY(dialogs.askedOf("error").isEmpty());
+
+        // An empty list: nothing to print a voucher of.
+        dialogs.answers = {QVariantList{today.addDays(1), today.addDays(2)}};
+        w.action(QStringLiteral("aIdoszak"))->trigger();
+        kept.previews.clear();
+        w.action(QStringLiteral("aNyomtatKep"))->trigger();
+        QVERIFY(kept.previews.empty());
+        app().config = AppConfig{};
     }
 };
 
