@@ -198,7 +198,7 @@ void addReportLayout(report::Report& r) {
         T(0, 4.5, 45, QStringLiteral("oldal: {page}"), foot),
         F(45, 1, 100, QStringLiteral("printedAt"), foot, Align::Center),
         T(45, 4.5, 100, kCashReportTitle, foot, Align::Center),
-        T(45, 8, 100, kMakerWebAddress, foot, Align::Center),
+        T(45, 8, 100, report::kMakerWebAddress, foot, Align::Center),
         T(145, 1, 45, kCashReportLayout, foot, Align::Right)};
 }
 

@@ -20,7 +20,6 @@ using report::TextStyle;
 
 namespace {
 
-const QString kWebAddress = QStringLiteral("www.orvix.hu");
 const QString kWholeAmount = QStringLiteral("### ### ##0");
 const QString kTaxNumberMask = QStringLiteral("99999999-9-99");
 const QString kBankAccountMask = QStringLiteral("99999999-99999999-99999999");
@@ -295,7 +294,7 @@ report::Document layOutDeliveryNote(Database& db, const PrintSetup& setup, qint6
     foot.items.push_back(T(0, 1.5, 50, QStringLiteral("Orvix Szla"), small));
     foot.items.push_back(T(0, 5, 50, QStringLiteral("oldal: {page}"), small));
     foot.items.push_back(T(0, 8.5, 50, QStringLiteral("összesen: {pages}"), small));
-    foot.items.push_back(T(60, 5, 70, kWebAddress, small, Align::Center));
+    foot.items.push_back(T(60, 5, 70, report::kMakerWebAddress, small, Align::Center));
     foot.items.push_back(F(140, 1.5, 50, QStringLiteral("printed"), small, Align::Right));
     foot.items.push_back(T(140, 5, 50, QStringLiteral("Bizonylat nyomtatás"), small, Align::Right));
     foot.items.push_back(T(140, 8.5, 50, QStringLiteral("qrSzallev"), small, Align::Right));

@@ -112,7 +112,7 @@ void addA4Footer(Layout& l, const QString& layoutName) {
         F(0, 8, 45, QStringLiteral("pagesText"), s),
         F(45, 1, 100, QStringLiteral("footerLine"), s, Align::Center),
         T(40, 4.5, 110, kRegulation, s, Align::Center),
-        T(45, 8, 100, kMakerWebAddress, s, Align::Center),
+        T(45, 8, 100, report::kMakerWebAddress, s, Align::Center),
         F(145, 1, 45, QStringLiteral("printedAt"), s, Align::Right),
         F(145, 4.5, 45, QStringLiteral("jobTitle"), s, Align::Right),
         T(145, 8, 45, layoutName, s, Align::Right)};
@@ -386,7 +386,7 @@ void addReceipt(report::Report& r, const LayoutCaptions& captions) {
                                            F(0, 3.8, 30, QStringLiteral("pagesText"), f),
                                            F(30, 3.8, w - 30, QStringLiteral("jobTitle"), f, Align::Right),
                                            wrapped(T(0, 6.6, w, kRegulation, f, Align::Center)),
-                                           T(0, 10.6, w, kMakerWebAddress, f, Align::Center)};
+                                           T(0, 10.6, w, report::kMakerWebAddress, f, Align::Center)};
 }
 
 } // namespace orvix

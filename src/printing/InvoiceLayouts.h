@@ -10,8 +10,6 @@
 
 namespace orvix {
 
-// The maker's web address in the foot of the printed forms.
-inline const QString kMakerWebAddress = QStringLiteral("www.orvix.hu");
 
 // The captions of the labels by label key, after marks and translation.
 using LayoutCaptions = QHash<QString, QString>;

@@ -13,7 +13,7 @@ void addListReportFooter(report::Report& r, const QString& title, const QString&
     foot.items.push_back(report::line(0, 0.5, 190, 0.5, 0.2));
     foot.items.push_back(text(0, 1.5, 60, productLabel, report::Align::Left));
     foot.items.push_back(text(0, 5, 60, QStringLiteral("oldal: {page}"), report::Align::Left));
-    foot.items.push_back(text(60, 5, 70, kMakerWebAddress, report::Align::Center));
+    foot.items.push_back(text(60, 5, 70, report::kMakerWebAddress, report::Align::Center));
     foot.items.push_back(
         text(130, 1.5, 60, printedAt.toString(QStringLiteral("yyyy.MM.dd HH:mm:ss")), report::Align::Right));
     foot.items.push_back(text(130, 5, 60, title, report::Align::Right));

@@ -10,7 +10,6 @@
 
 namespace orvix {
 
-inline const QString kMakerWebAddress = QStringLiteral("www.orvix.hu");
 inline const QString kProductLabel = QStringLiteral("Orvix Számla");
 
 // Adds the page-footer band (12 mm) to a report of 190 mm width.

@@ -31,6 +31,9 @@ namespace orvix::report {
 inline const QString kSansFamily = QStringLiteral("DejaVu Sans");
 inline const QString kCondensedFamily = QStringLiteral("DejaVu Sans Condensed");
 
+// The maker's web address in the foot of the printouts.
+inline const QString kMakerWebAddress = QStringLiteral("www.orvix.hu");
+
 enum class Align { Left, Center, Right };
 
 struct TextStyle {
