@@ -185,6 +185,16 @@ void addReportLayout(report::Report& r) {
                                   head, c >= 4 ? Align::Right : Align::Left));
     columns.items.push_back(ruled(0, 5, kWidth, 0.3));
 
+    // The balance the period opens with, before its first entry, and the one
+    // it closes with, after its last.
+    r.add(Band::Kind::Title, 5.5).items = {T(x[3] + 0.5, 0.6, x[5] - x[3] - 1.5, kCashOpeningBalance, head),
+                                            F(x[5], 0.6, x[6] - x[5] - 1.5, QStringLiteral("nyitoText"), head,
+                                              Align::Right)};
+    r.add(Band::Kind::Summary, 7).items = {ruled(0, 0.5, kWidth, 0.3),
+                                           T(x[3] + 0.5, 1.6, x[5] - x[3] - 1.5, kCashClosingBalance, head),
+                                           F(x[5], 1.6, x[6] - x[5] - 1.5, QStringLiteral("zaroEgyenleg"), head,
+                                             Align::Right)};
+
     const char* const fields[] = {"bizszam", "datumText", "ugyfel_nev", "cassatip_nev", "osszegText", "zaroText"};
     Band& detail = r.add(Band::Kind::Detail, 4.6);
     for (int c = 0; c < 6; ++c)
@@ -286,6 +296,18 @@ bool PenztarBizonylat(Database& db, Dialogs& dialogs, const PrintSetup& setup, P
     return false;
 }
 
+CashPeriodBalances cashPeriodBalances(Database& db, qint64 desk, const QDate& from, const QDate& to) {
+    // The desk's balance chain runs in the order of the entries' keys: the
+    // balance after the last entry dated before the period opens it, the one
+    // after the last entry dated up to its end closes it.
+    const QString after = QStringLiteral(
+        "SELECT penzvan FROM cassa WHERE cassa=(SELECT MAX(cassa) FROM cassa WHERE cassak=? AND datum%1?);");
+    CashPeriodBalances b;
+    b.opening = db.queryFloat(after.arg(QStringLiteral("<")), 0, {desk, from.toString(Qt::ISODate)});
+    b.closing = db.queryFloat(after.arg(QStringLiteral("<=")), b.opening, {desk, to.toString(Qt::ISODate)});
+    return b;
+}
+
 QString cashReportSelect(qint64 desk, const QDate& from, const QDate& to) {
     return QStringLiteral(
                "SELECT (cassa.cassak+1)*100000+cassa.bizszam AS bizszam, cassa.cassa, cassa.ugyfel_nev, "
@@ -318,6 +340,9 @@ report::Document layOutCashReport(Database& db, const PrintSetup& setup, qint64 
     v[QStringLiteral("tcim")] = issuer.street;
     v[QStringLiteral("ttelefon")] = issuer.phone;
     v[QStringLiteral("printedAt")] = printedAtText(setup);
+    const CashPeriodBalances balances = cashPeriodBalances(db, desk, from, to);
+    v[QStringLiteral("nyitoText")] = formatMoney(balances.opening, money);
+    v[QStringLiteral("zaroEgyenleg")] = formatMoney(balances.closing, money);
     QSqlQuery q = db.select(cashReportSelect(desk, from, to));
     while (q.next()) {
         QVariantMap row = readRow(q);

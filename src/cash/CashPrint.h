@@ -24,6 +24,17 @@ inline const QString kVoucherExpenseInstruction = QStringLiteral("A pénztár fi
 inline const QString kCashReportTitle = QStringLiteral("Cassa");
 inline const QString kCashReportLayout = QStringLiteral("qrCassa");
 inline const QString kCashReportCsv = QStringLiteral("cassa.csv");
+inline const QString kCashOpeningBalance = QStringLiteral("Nyitó egyenleg");
+inline const QString kCashClosingBalance = QStringLiteral("Záró egyenleg");
+
+// The balance a desk's period opens and closes with: the balance after the
+// last entry (in key order) dated before the period, and after the last one
+// dated up to its end; 0 before the desk's first entry.
+struct CashPeriodBalances {
+    double opening = 0;
+    double closing = 0;
+};
+CashPeriodBalances cashPeriodBalances(Database& db, qint64 desk, const QDate& from, const QDate& to);
 
 // The voucher number printed for an entry: the desk and the desk's own
 // counter in one, (desk + 1) × 100000 + bizszam.

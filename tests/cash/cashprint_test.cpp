@@ -200,9 +200,20 @@ private Q_SLOTS:
         QVERIFY(pdf.contains(QStringLiteral("200004 2026.12.10 Visszáru Bt. Kiadás visszavétből -700 12 100")));
         QVERIFY(!pdf.contains(QStringLiteral("Előző nap")));
         QVERIFY(!pdf.contains(QStringLiteral("Másik kassza")));
+        // The period opens with the balance of the day before and closes
+        // with the last entry's, above and below the rows.
+        const qsizetype opening = pdf.indexOf(QStringLiteral("Nyitó egyenleg 9 000"));
+        const qsizetype closing = pdf.indexOf(QStringLiteral("Záró egyenleg 12 100"));
+        QVERIFY2(opening >= 0 && closing >= 0, qPrintable(pdf));
+        QVERIFY(opening < pdf.indexOf(QStringLiteral("200002")) && closing > pdf.indexOf(QStringLiteral("200004")));
 
-        // An empty period: the heads without rows.
+        // An empty period: the heads without rows; it opens and closes with
+        // the balance the desk has then.
         const QStringList empty = layOutCashReport(db(), f->setup, 1, kDay.addDays(5), kDay.addDays(6)).texts(0);
+        QVERIFY(empty.contains(QStringLiteral("Nyitó egyenleg")) && empty.contains(QStringLiteral("Záró egyenleg")));
+        QCOMPARE(empty.count(QStringLiteral("12 100")), 2);
+        const QStringList before = layOutCashReport(db(), f->setup, 1, kDay.addDays(-9), kDay.addDays(-8)).texts(0);
+        QCOMPARE(before.count(QStringLiteral("0")), 2);
         QVERIFY(empty.contains(QStringLiteral("Cassa")));
         QVERIFY(empty.contains(QStringLiteral("záró")));
         QVERIFY(empty.contains(QStringLiteral("oldal: 1")));
