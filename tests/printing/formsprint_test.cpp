@@ -186,7 +186,13 @@ private Q_SLOTS:
         // name centred over 44..136 at 44, "részére" at 54, the town at 62,
         // the street at 69, the postcode centred over 61..135 at 79.
         verifyAt(plain, QStringLiteral("Árvíztűrő"), 11, 11);
+        verifyAt(plain, QStringLiteral("Budapest"), 11, 17);
         verifyAt(plain, QStringLiteral("1111"), 11, 22);
+        // The customer's name, centred over 44..136 at 44.
+        const PdfWord* first = wordOf(plain, QStringLiteral("Kiss"));
+        const PdfWord* last = wordOf(plain, QStringLiteral("Anna"));
+        QVERIFY(first && last && std::abs(first->box.top() - 54) <= 1.0);
+        QVERIFY(std::abs((first->box.left() + last->box.right()) / 2 - 100) <= 1.0);
         verifyAt(plain, QStringLiteral("részére"), 100, 64, true);
         verifyAt(plain, QStringLiteral("Pécs"), 100, 72, true);
         verifyAt(plain, QStringLiteral("7621"), 108, 89, true);

@@ -232,6 +232,10 @@ void Tfrm_Main::buildActions() {
     for (const char* n : kListActions)
         action(QLatin1String(n))->setCheckable(true);
     action(QStringLiteral("aLevelUgyfel"))->setIconText(QStringLiteral("Levél"));
+    // The envelope's short caption fits the tool bar; its hint says what it does.
+    QAction* envelope = action(QStringLiteral("aBoritekNyom"));
+    envelope->setStatusTip(QStringLiteral("Boríték nyomtatás"));
+    envelope->setToolTip(envelope->statusTip());
 }
 
 void Tfrm_Main::handle(const char* name, int listMask, std::function<void(int)> handler) {

@@ -10,6 +10,7 @@
 #include "invoicing/ui/PrintHooks.h"
 #include "invoicing/ui/Tfrm_Main.h"
 #include "invoicing/ui/Tfrm_Szamla.h"
+#include "invoicing/ui/WarrantyHooks.h"
 
 #include <QAction>
 #include <QApplication>
@@ -126,6 +127,7 @@ private Q_SLOTS:
         note->trigger();
         QCOMPARE(m_deliveryNotes, QList<qint64>{m_transfer});
         QCOMPARE(w->currentKey(Tfrm_Main::Documents).toLongLong(), m_transfer);
+        QCOMPARE(w->action(QStringLiteral("aBoritekNyom"))->statusTip(), QStringLiteral("Boríték nyomtatás"));
         w->action(QStringLiteral("aBoritekNyom"))->trigger();
         w->action(QStringLiteral("aAjanlott"))->trigger();
         w->switchToList(Tfrm_Main::Customers);
@@ -133,6 +135,37 @@ private Q_SLOTS:
         w->action(QStringLiteral("aBoritekNyom"))->trigger();
         QCOMPARE(m_envelopes, (QList<std::pair<qint64, bool>>{{1, true}, {1, false}}));
         QCOMPARE(m_coupons, QList<qint64>{1});
+    }
+
+    // "Gar.jegy" opens the warranty rows of the current document, from the
+    // documents list only; "Garanciajegy keresés" switches to the documents
+    // list and stands on the document found, and a cancelled search moves
+    // nothing.
+    void warrantyActions() {
+        QList<qint64> opened;
+        std::optional<qint64> found;
+        ui::warrantyHooks().open = [&](QWidget*, Database&, qint64 doc) { opened << doc; };
+        ui::warrantyHooks().search = [&](QWidget*, Database&) { return found; };
+        ScriptedDialogs dialogs;
+        auto w = openRegister(dialogs);
+        QVERIFY(w);
+        w->RefreshRegister(m_transfer);
+        QAction* card = w->action(QStringLiteral("aGari"));
+        QCOMPARE(card->shortcut(), QKeySequence(QStringLiteral("Ctrl+G")));
+        card->trigger();
+        QCOMPARE(opened, QList<qint64>{m_transfer});
+        w->switchToList(Tfrm_Main::Customers);
+        card->trigger();
+        QCOMPARE(opened, QList<qint64>{m_transfer});
+
+        QAction* search = w->action(QStringLiteral("aGariKeres"));
+        search->trigger();
+        QCOMPARE(w->currentList(), int(Tfrm_Main::Customers));
+        found = m_paid;
+        search->trigger();
+        QCOMPARE(w->currentList(), int(Tfrm_Main::Documents));
+        QCOMPARE(w->currentKey(Tfrm_Main::Documents).toLongLong(), m_paid);
+        ui::warrantyHooks() = {};
     }
 
     // "Szállítólevél" (F6) of the editor prints the edited document and shows
