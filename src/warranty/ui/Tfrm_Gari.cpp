@@ -258,16 +258,8 @@ void Tfrm_Gari::printCard(bool print) {
 }
 
 void Tfrm_Gari::exportRows() {
-    exportQuery(this, m_db,
-                QStringLiteral("SELECT sor, cikkszam, cikkszam_nev, gariido, gari FROM gari WHERE szla = %1 "
-                               "ORDER BY sor")
-                    .arg(m_document),
-                QStringLiteral("garancia.csv"),
-                {{QStringLiteral("sor"), QStringLiteral("sor")},
-                 {QStringLiteral("cikkszam"), QStringLiteral("cikkszám")},
-                 {QStringLiteral("cikkszam_nev"), QStringLiteral("termék")},
-                 {QStringLiteral("gariido"), QStringLiteral("gari.idő")},
-                 {QStringLiteral("gari"), QStringLiteral("gyártási számok")}});
+    // The rows as the grid shows them, with its column titles.
+    exportModel(this, m_db, *m_model, QStringLiteral("garancia.csv"));
 }
 
 void Tfrm_Gari::exportHtml() {
