@@ -81,6 +81,71 @@ size_t readUpload(char* buffer, size_t size, size_t count, void* user) {
     return n;
 }
 
+// The server's replies as they arrive, and the last complete one before the
+// connection is closed (a failed command is followed by QUIT and its "221"):
+// a reply is one line "250 OK" or several, "550-..." lines ended by "550 ...".
+struct ServerReplies {
+    QStringList current;
+    QStringList last;
+    bool closing = false;
+
+    void sent(const QByteArray& command) {
+        if (command.startsWith("QUIT"))
+            closing = true;
+    }
+    void add(const QByteArray& bytes) {
+        if (closing)
+            return;
+        for (QByteArray line : bytes.split('\n')) {
+            line = line.trimmed();
+            if (line.isEmpty())
+                continue;
+            current << QString::fromUtf8(line);
+            if (line.size() < 4 || line[3] != '-') {
+                last = current;
+                current.clear();
+            }
+        }
+    }
+    // The last reply when it refuses (4xx or 5xx), its lines joined.
+    QString refusal() const {
+        if (last.isEmpty())
+            return QString();
+        const int code = last.first().left(3).toInt();
+        return code >= 400 ? last.join(QLatin1Char('\n')) : QString();
+    }
+};
+
+int collectReplies(CURL*, curl_infotype type, char* data, size_t size, void* user) {
+    auto* replies = static_cast<ServerReplies*>(user);
+    if (type == CURLINFO_HEADER_OUT)
+        replies->sent(QByteArray(data, qsizetype(size)));
+    else if (type == CURLINFO_HEADER_IN)
+        replies->add(QByteArray(data, qsizetype(size)));
+    return 0;
+}
+
+// What went wrong, in Hungarian, for the failures a user can act on.
+QString failureReason(CURLcode code) {
+    switch (code) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return QStringLiteral("A kiszolgáló neve nem található.");
+    case CURLE_COULDNT_CONNECT:
+        return QStringLiteral("A kiszolgáló nem érhető el.");
+    case CURLE_OPERATION_TIMEDOUT:
+        return QStringLiteral("A kiszolgáló nem válaszolt időben.");
+    case CURLE_LOGIN_DENIED:
+        return QStringLiteral("A kiszolgáló nem fogadta el a felhasználónevet vagy a jelszót.");
+    case CURLE_USE_SSL_FAILED:
+        return QStringLiteral("A kiszolgáló nem ad titkosított kapcsolatot.");
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+        return QStringLiteral("A titkosított kapcsolat nem jött létre.");
+    default:
+        return QString();
+    }
+}
+
 } // namespace
 
 SmtpSettings readSmtpSettings(const IniFile& ini) {
@@ -208,6 +273,11 @@ QString sendSmtp(const SmtpSettings& smtp, const MailMessage& message) {
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 20L);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, 300L);
+    // The server's own reply lines reach the user when it refuses.
+    ServerReplies replies;
+    curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, collectReplies);
+    curl_easy_setopt(curl, CURLOPT_DEBUGDATA, &replies);
+    curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
     if (smtp.tls == 1)
         curl_easy_setopt(curl, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
     if (!smtp.user.isEmpty()) {
@@ -215,18 +285,26 @@ QString sendSmtp(const SmtpSettings& smtp, const MailMessage& message) {
         curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
     }
     const CURLcode result = curl_easy_perform(curl);
+    const QString refusal = replies.refusal();
     long response = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response);
     curl_slist_free_all(recipients);
     curl_easy_cleanup(curl);
     if (result == CURLE_OK)
         return QString();
-    QString text = QStringLiteral("A levél küldése nem sikerült (%1:%2).\n%3")
-                       .arg(smtp.host)
-                       .arg(smtp.port)
-                       .arg(QString::fromUtf8(curl_easy_strerror(result)));
+    QString text = QStringLiteral("A levél küldése nem sikerült (%1:%2).").arg(smtp.host).arg(smtp.port);
+    // A refusal carries the server's own words; otherwise the reason as the
+    // mail library gives it, after its Hungarian meaning where there is one.
+    if (!refusal.isEmpty())
+        return text + QStringLiteral("\nA kiszolgáló elutasította a levelet. A kiszolgáló válasza:\n") +
+               refusal;
+    const QString reason = failureReason(result);
+    if (!reason.isEmpty())
+        text += QLatin1Char('\n') + reason;
+    text +=
+        QStringLiteral("\nA levélküldő könyvtár jelzése: ") + QString::fromUtf8(curl_easy_strerror(result));
     if (errorBuffer[0])
-        text += QLatin1Char('\n') + QString::fromUtf8(errorBuffer);
+        text += QStringLiteral(" (") + QString::fromUtf8(errorBuffer) + QLatin1Char(')');
     if (response)
         text += QStringLiteral("\nA kiszolgáló válaszkódja: %1").arg(response);
     return text;

@@ -25,6 +25,7 @@ private Q_SLOTS:
     void smtpDeliversTheMessage_data();
     void smtpDeliversTheMessage();
     void smtpFailuresAreReported();
+    void smtpRefusalCarriesTheServersReply();
     void settingsFromTheIniFile();
 
 private:
@@ -178,9 +179,33 @@ void MailTest::smtpFailuresAreReported() {
     // Nobody listens on the port: the engine's reason is in the message.
     smtp.port = 1;
     const QString refused = sendSmtp(smtp, MailMessage{QStringLiteral("x"), {}, {}, QStringLiteral("a@b.hu")});
-    QVERIFY2(refused.startsWith(QStringLiteral("A levél küldése nem sikerült (127.0.0.1:1).")), qPrintable(refused));
+    QVERIFY2(refused.startsWith(
+                 QStringLiteral("A levél küldése nem sikerült (127.0.0.1:1).\nA kiszolgáló nem érhető el.")),
+             qPrintable(refused));
     smtp.sender.clear();
     QVERIFY(sendSmtp(smtp, MailMessage{{}, {}, {}, QStringLiteral("a@b.hu")}).contains(QStringLiteral("Sender")));
+}
+
+// The server refuses the recipient: the user reads the server's own reply in
+// a Hungarian message, and nothing is delivered.
+void MailTest::smtpRefusalCarriesTheServersReply() {
+    const QString reply = QStringLiteral("550 5.1.1 Nincs ilyen postafiók");
+    SmtpServer server(reply);
+    QVERIFY2(server.started(), qPrintable(server.error()));
+    SmtpSettings smtp;
+    smtp.host = QStringLiteral("127.0.0.1");
+    smtp.port = server.port();
+    smtp.sender = QStringLiteral("szamla@orvix.example");
+    const QString text = handOverMail(smtp, MailMessage{QStringLiteral("Számla"),
+                                                        QStringLiteral("Tisztelt Ügyfelünk!"),
+                                                        {},
+                                                        QStringLiteral("nincs@example.hu")});
+    QVERIFY2(
+        text.startsWith(QStringLiteral("A levél küldése nem sikerült (127.0.0.1:%1).").arg(server.port())),
+        qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("elutasította")), qPrintable(text));
+    QVERIFY2(text.endsWith(reply), qPrintable(text));
+    QCOMPARE(server.messages().size(), 0);
 }
 
 void MailTest::settingsFromTheIniFile() {

@@ -99,8 +99,8 @@ private Q_SLOTS:
     void awkwardFolder() {
         AuditFixture f;
         // The issuer without a street name, with letters of every kind.
-        f.db().execSql(QStringLiteral("UPDATE tulajdonos SET tulajdonos=?, cim='', kozterulet=''"),
-                       {QStringLiteral("Őrült Űrhajó Ω Kft.")});
+        const QString issuer = QStringLiteral("Őrült Űrhajó és Tűzőgép Ω Kft.");
+        f.db().execSql(QStringLiteral("UPDATE tulajdonos SET tulajdonos=?, cim='', kozterulet=''"), {issuer});
         f.settings = loadSettings(f.db());
         const QString longName = QString(97, QLatin1Char('N')) + QStringLiteral("ő<&") + QString(20, QLatin1Char('z'));
         QCOMPARE(longName.size(), 120);
@@ -148,7 +148,11 @@ private Q_SLOTS:
         QVERIFY(bytes.endsWith("</szamla>\r\n</szamlak>\r\n"));
         QCOMPARE(bytes.count("\n"), bytes.count("\r\n"));
         QVERIFY(bytes.contains("    <szamlakibocsato>\r\n      <adoszam>12345678-2-43</adoszam>\r\n"));
-        QVERIFY(bytes.contains(QStringLiteral("Őrült Űrhajó Ω Kft.").toUtf8()));
+        QVERIFY(bytes.contains("<nev>" + issuer.toUtf8() + "</nev>\r\n"));
+        // ő and ű as their UTF-8 bytes, not folded to the look-alike õ and û
+        // of a western code page.
+        QVERIFY(bytes.contains("T\xC5\xB1z\xC5\x91g\xC3\xA9p"));
+        QVERIFY(!bytes.contains("\xC3\xB5") && !bytes.contains("\xC3\xBB"));
         QVERIFY(bytes.contains(special.toUtf8()));
         QVERIFY(bytes.contains(QByteArray(97, 'N') + QStringLiteral("ő").toUtf8() + "&lt;&amp;</nev>\r\n"));
 
@@ -161,6 +165,7 @@ private Q_SLOTS:
 
         // Texts cut to the schema's 100 characters, the entities whole.
         const QString d = doc(f.number(rates));
+        QCOMPARE(x.value(d + QStringLiteral("/n:szamlakibocsato/n:nev")), issuer);
         QCOMPARE(x.value(d + QStringLiteral("/n:vevo/n:nev")), longName.left(100));
         // The issuer's street name is required: "XXX" when there is none.
         QCOMPARE(x.values(QStringLiteral("//n:szamlakibocsato/n:cim/n:kozterulet_neve")), QStringList(7, "XXX"));
@@ -278,6 +283,10 @@ private Q_SLOTS:
         QCOMPARE(y.values(QStringLiteral("//n:szlasorszam")),
                  (QStringList{f.number(feb5), f.number(mar10), f.number(jan31), f.number(feb28)}));
         QVERIFY(f.number(jan31).startsWith(QLatin1Char('B')));
+        // The head's period is the earliest and the latest issue date of the
+        // documents in the file, not those of the first and last number.
+        QCOMPARE(y.value(QStringLiteral("/n:szamlak/n:kezdo_ido")), QStringLiteral("2026-01-31"));
+        QCOMPARE(y.value(QStringLiteral("/n:szamlak/n:zaro_ido")), QStringLiteral("2026-03-10"));
 
         // The four grids show the same documents.
         QSqlQuery h = f.db().select(auditHeaderQuery(byNumbers));
@@ -285,6 +294,40 @@ private Q_SLOTS:
         while (h.next())
             numbers << h.value(QStringLiteral("szlasorszam")).toString();
         QCOMPARE(numbers, y.values(QStringLiteral("//n:szlasorszam")));
+    }
+
+    // A number range whose issue dates do not follow the numbers: the head
+    // gives the earliest and latest issue date of the documents written
+    // (a left-out one counts for nothing) and the numbers of the first and
+    // last of them.
+    void numberRangeHead() {
+        AuditFixture f;
+        const qint64 c = f.customer(QStringLiteral("Vevő Kft."));
+        const auto make = [&](const QDate& day) {
+            return f.document(c, {{QStringLiteral("Áru"), 1, 100, 27}}, day);
+        };
+        const qint64 first = make(QDate(2026, 3, 1));
+        const qint64 leftOut = make(QDate(2026, 1, 10));
+        make(QDate(2026, 2, 15));
+        make(QDate(2026, 1, 20));
+        const qint64 last = make(QDate(2026, 3, 5));
+        const qint64 outside = make(QDate(2025, 12, 1));
+        f.db().execSql(QStringLiteral("DELETE FROM szla_sor WHERE szla=?"), {leftOut});
+        const qint64 n1 =
+            f.db().queryInt(QStringLiteral("SELECT szlaszam FROM szla WHERE szla=?"), 0, {first});
+        const qint64 n2 =
+            f.db().queryInt(QStringLiteral("SELECT szlaszam FROM szla WHERE szla=?"), 0, {last});
+        QVERIFY(f.db().queryInt(QStringLiteral("SELECT szlaszam FROM szla WHERE szla=?"), 0, {outside}) > n2);
+        const QString path = outFile(QStringLiteral("range-head.xml"));
+        const AuditExportResult r = exportValid(f.db(), AuditSelection::numbers(n1, n2), path);
+        QCOMPARE(r.written, 4);
+        QCOMPARE(r.leftOut.size(), 1);
+        AuditFile x(path);
+        QCOMPARE(x.value(QStringLiteral("/n:szamlak/n:export_szla_db")), QStringLiteral("4"));
+        QCOMPARE(x.value(QStringLiteral("/n:szamlak/n:kezdo_ido")), QStringLiteral("2026-01-20"));
+        QCOMPARE(x.value(QStringLiteral("/n:szamlak/n:zaro_ido")), QStringLiteral("2026-03-05"));
+        QCOMPARE(x.value(QStringLiteral("/n:szamlak/n:kezdo_szla_szam")), f.number(first));
+        QCOMPARE(x.value(QStringLiteral("/n:szamlak/n:zaro_szla_szam")), f.number(last));
     }
 
     // The preview grids' per-rate and totals queries.

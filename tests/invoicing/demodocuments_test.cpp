@@ -70,6 +70,23 @@ void DemoDocumentsTest::documentsAreConsistent() {
                                         "AND prntip = 'S' AND ABS(penzfizetve - brutto) > 0.005"),
                          -1),
              0);
+    // A transfer invoice paid after its issue was paid through the payment
+    // of the document: exactly one cash entry of its gross. An unpaid one
+    // has none.
+    const QString transfers = QStringLiteral("FROM szla h JOIN fiztip f ON f.fiztip = h.fiztip WHERE "
+                                             "h.prntip = 'S' AND f.fizetve = 'N' AND h.fizetve = ");
+    QVERIFY(db.queryInt(QStringLiteral("SELECT COUNT(*) ") + transfers + QStringLiteral("'I'"), 0) > 20);
+    QCOMPARE(db.queryInt(
+                 QStringLiteral("SELECT COUNT(*) ") + transfers +
+                     QStringLiteral("'I' AND ((SELECT COUNT(*) FROM cassa c WHERE c.mozgas = h.szla) <> 1 OR "
+                                    "(SELECT ABS(c.osszeg - h.brutto) FROM cassa c WHERE c.mozgas = h.szla) "
+                                    "> 0.005)"),
+                 -1),
+             0);
+    QCOMPARE(db.queryInt(QStringLiteral("SELECT COUNT(*) ") + transfers +
+                             QStringLiteral("'N' AND EXISTS (SELECT 1 FROM cassa c WHERE c.mozgas = h.szla)"),
+                         -1),
+             0);
     // A line takes its product's list price less the customer's discount as
     // the editor gives it, also on a foreign-currency document (unconverted).
     const QString listPrice = QStringLiteral(

@@ -202,24 +202,69 @@ private Q_SLOTS:
         QCOMPARE(paidFlag(db(), key), QStringLiteral("I"));
     }
 
-    // Amounts not exact in binary: 0.1 + 0.2 paid against 0.3 settles it,
-    // and three thirds of 100.01 leave nothing outstanding.
+    // Amounts not exact in binary. Each row lists the invoices of one
+    // customer (gross and paid before, oldest first) and the payments made:
+    // combined payments of the amounts in turn, or, with no amount, the
+    // single payment of the last invoice. Rounding noise must neither leave
+    // an invoice outstanding, nor pay one partly, nor reach the cash book.
+    void toleranceOfBinaryAmounts_data() {
+        using Amounts = QList<double>;
+        QTest::addColumn<Amounts>("gross");
+        QTest::addColumn<Amounts>("paidBefore");
+        QTest::addColumn<Amounts>("payments");
+        QTest::addColumn<QString>("paidFlags");
+        QTest::addColumn<Amounts>("paidAfter");
+        QTest::addColumn<int>("cashEntries");
+        QTest::newRow("0.1 + 0.2 paid against 0.3")
+            << Amounts{0.3} << Amounts{0} << Amounts{0.1 + 0.2} << "I" << Amounts{0.3} << 1;
+        QTest::newRow("three thirds of 100.01")
+            << Amounts{100.01} << Amounts{0} << Amounts{33.336666666, 33.336666666, 100.01 - 2 * 33.336666666}
+            << "I" << Amounts{100.01} << 3;
+        QTest::newRow("gross stored as 0.1 + 0.2, paid with 0.3")
+            << Amounts{0.1 + 0.2} << Amounts{0} << Amounts{0.3} << "I" << Amounts{0.1 + 0.2} << 1;
+        QTest::newRow("a hair below the last invoice's outstanding settles it")
+            << Amounts{1000, 2000} << Amounts{0, 500} << Amounts{2500 - 1e-9} << "II" << Amounts{1000, 2000}
+            << 1;
+        QTest::newRow("a hair left over pays no next invoice")
+            << Amounts{0.3, 1000} << Amounts{0, 0} << Amounts{0.1 + 0.2} << "IN" << Amounts{0.3, 0} << 1;
+        QTest::newRow("paid a hair below gross: no cash entry")
+            << Amounts{12700} << Amounts{12700 - 1e-9} << Amounts{} << "I" << Amounts{12700} << 0;
+        QTest::newRow("paid a hair above gross: no cash entry")
+            << Amounts{12700} << Amounts{12700 + 1e-9} << Amounts{} << "I" << Amounts{12700} << 0;
+    }
     void toleranceOfBinaryAmounts() {
-        const qint64 a = invoice(db(), 0.3);
-        db().execSql(QStringLiteral("UPDATE szla SET brutto=0.3 WHERE szla=?"), {a});
+        QFETCH(QList<double>, gross);
+        QFETCH(QList<double>, paidBefore);
+        QFETCH(QList<double>, payments);
+        QFETCH(QString, paidFlags);
+        QFETCH(QList<double>, paidAfter);
+        QFETCH(int, cashEntries);
+        std::vector<qint64> keys;
+        for (qsizetype i = 0; i < gross.size(); ++i) {
+            keys.push_back(invoice(db(), 1));
+            db().execSql(QStringLiteral("UPDATE szla SET brutto=?, penzfizetve=? WHERE szla=?"),
+                         {gross[i], paidBefore[i], keys.back()});
+        }
         ScriptedDialogs dialogs;
-        QVERIFY(PayCustomer(db(), dialogs, 1, 0.1 + 0.2, std::nullopt, kToday).done);
-        QCOMPARE(paidFlag(db(), a), QStringLiteral("I"));
-
-        const qint64 b = invoice(db(), 100.01);
-        db().execSql(QStringLiteral("UPDATE szla SET brutto=100.01 WHERE szla=?"), {b});
-        for (int i = 0; i < 2; ++i)
-            QVERIFY(PayCustomer(db(), dialogs, 1, 33.336666666, std::nullopt, kToday).done);
-        QCOMPARE(paidFlag(db(), b), QStringLiteral("N"));
-        QVERIFY(PayCustomer(db(), dialogs, 1, 100.01 - 2 * 33.336666666, std::nullopt, kToday).done);
-        QCOMPARE(paidFlag(db(), b), QStringLiteral("I"));
-        QVERIFY(std::fabs(CustomerDebt(db(), 1)) < kPaymentTolerance);
+        if (payments.isEmpty())
+            QVERIFY(PayDocument(db(), dialogs, keys.back(), kToday, QString()));
+        for (qsizetype i = 0; i < payments.size(); ++i) {
+            // Only the last payment settles the last invoice.
+            QCOMPARE(paidFlag(db(), keys.back()), QStringLiteral("N"));
+            const CombinedPaymentResult r = PayCustomer(db(), dialogs, 1, payments[i], qint64(1), kToday);
+            QVERIFY(r.done);
+            if (i + 1 == payments.size())
+                QVERIFY(!r.partlyPaid);
+        }
         QVERIFY(dialogs.askedOf(QStringLiteral("error")).isEmpty());
+        for (size_t i = 0; i < keys.size(); ++i) {
+            QCOMPARE(paidFlag(db(), keys[i]), QString(paidFlags[qsizetype(i)]));
+            // Exactly: a noise-sized part payment is a fault, however small.
+            const double paid = paidAmount(db(), keys[i]);
+            QVERIFY2(paid == paidAfter[qsizetype(i)],
+                     qPrintable(QStringLiteral("%1: %2").arg(i).arg(paid, 0, 'g', 17)));
+        }
+        QCOMPARE(cashCount(db()), qint64(cashEntries));
     }
 };
 

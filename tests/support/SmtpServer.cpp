@@ -9,15 +9,21 @@ namespace orvix::test {
 
 namespace {
 
+// argv[2], when given, is the reply to every recipient, base64 of its UTF-8
+// bytes (sent as they are).
 const char* const kServer = R"(
-import socket, sys
+import base64, socket, sys
 from aiosmtpd.controller import Controller
 from aiosmtpd.handlers import Mailbox
+class Refusing(Mailbox):
+    async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
+        return base64.b64decode(sys.argv[2])
 s = socket.socket()
 s.bind(('127.0.0.1', 0))
 port = s.getsockname()[1]
 s.close()
-c = Controller(Mailbox(sys.argv[1]), hostname='127.0.0.1', port=port)
+handler = Refusing(sys.argv[1]) if len(sys.argv) > 2 else Mailbox(sys.argv[1])
+c = Controller(handler, hostname='127.0.0.1', port=port)
 c.start()
 print(port, flush=True)
 sys.stdin.read()
@@ -45,9 +51,12 @@ print(json.dumps(out))
 
 } // namespace
 
-SmtpServer::SmtpServer() {
-    m_process.start(QStringLiteral("/usr/bin/python3"),
-                    {QStringLiteral("-c"), QString::fromLatin1(kServer), m_dir.filePath(QStringLiteral("mail"))});
+SmtpServer::SmtpServer(const QString& recipientReply) {
+    QStringList args{QStringLiteral("-c"), QString::fromLatin1(kServer),
+                     m_dir.filePath(QStringLiteral("mail"))};
+    if (!recipientReply.isEmpty())
+        args << QString::fromLatin1(recipientReply.toUtf8().toBase64());
+    m_process.start(QStringLiteral("/usr/bin/python3"), args);
     if (!m_process.waitForStarted() || !m_process.waitForReadyRead(20000)) {
         m_error = QStringLiteral("aiosmtpd did not start: ") + QString::fromUtf8(m_process.readAllStandardError());
         return;

@@ -23,7 +23,9 @@ struct ReceivedMail {
 
 class SmtpServer {
 public:
-    SmtpServer();
+    // A recipient reply given makes the server answer every recipient with
+    // it ("550 ..." refuses them).
+    explicit SmtpServer(const QString& recipientReply = {});
     ~SmtpServer();
     // False when the server could not start (the reason in error()).
     bool started() const { return m_port > 0; }

@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -167,11 +168,17 @@ private Q_SLOTS:
     // document. Without a desk the invoices are settled all the same.
     void combinedPayment_data() {
         QTest::addColumn<bool>("deskChosen");
-        QTest::newRow("desk chosen") << true;
-        QTest::newRow("desk choice cancelled") << false;
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<double>("newerPaid");
+        QTest::newRow("desk chosen") << true << "15000" << 5000.0;
+        QTest::newRow("desk choice cancelled") << false << "15000" << 5000.0;
+        // Exactly the oldest invoice: it is paid, the newer one not touched.
+        QTest::newRow("exactly the oldest") << true << "10000" << 0.0;
     }
     void combinedPayment() {
         QFETCH(bool, deskChosen);
+        QFETCH(QString, amount);
+        QFETCH(double, newerPaid);
         AmountWindowDialogs dialogs;
         auto w = openRegister(dialogs);
         QVERIFY(w);
@@ -197,7 +204,7 @@ private Q_SLOTS:
                     else
                         desks->reject();
                 });
-                input->edit()->setText(QStringLiteral("15000"));
+                input->edit()->setText(amount);
                 input->tryAccept();
             });
             chooser->action(QStringLiteral("aElfogad"))->trigger();
@@ -211,10 +218,13 @@ private Q_SLOTS:
         QCOMPARE(refusals, QStringList{"Túl nagy szám, legfeljebb 18 000,0 lehet."});
         QCOMPARE(dialogs.askedOf(QStringLiteral("info")), QStringList{kPaymentDone});
         QCOMPARE(docRow(*m_db, m_older).value("fizetve").toString(), QStringLiteral("I"));
-        QCOMPARE(docRow(*m_db, m_newer).value("penzfizetve").toDouble(), 5000.0);
+        QCOMPARE(docRow(*m_db, m_older).value("penzfizetve").toDouble(), 10000.0);
+        QCOMPARE(docRow(*m_db, m_newer).value("fizetve").toString(), QStringLiteral("N"));
+        QVERIFY(docRow(*m_db, m_newer).value("penzfizetve").toDouble() == newerPaid);
         QCOMPARE(m_db->queryInt(QStringLiteral("SELECT COUNT(*) FROM cassa"), -1), qint64(deskChosen ? 1 : 0));
         if (deskChosen)
-            QCOMPARE(m_db->queryFloat(QStringLiteral("SELECT osszeg FROM cassa WHERE mozgas=-1"), -1), 15000.0);
+            QCOMPARE(m_db->queryFloat(QStringLiteral("SELECT osszeg FROM cassa WHERE mozgas=-1"), -1),
+                     amount.toDouble());
         // The register shows the change, on the document it was on.
         QCOMPARE(w->currentKey(Tfrm_Main::Documents).toLongLong(), m_older);
         QCOMPARE(w->model(Tfrm_Main::Documents)->value(w->currentRow(Tfrm_Main::Documents), QStringLiteral("fizetve"))
@@ -283,6 +293,70 @@ private Q_SLOTS:
         QCOMPARE(v->paidAmount, 5000.0);
         QCOMPARE(v->voucher.trimmed(), QStringLiteral("B-1"));
         QCOMPARE(db().queryInt(QStringLiteral("SELECT COUNT(*) FROM cassa"), -1), qint64(1));
+    }
+
+    // "Kifizet" + OK books exactly what is outstanding, once; opened again
+    // the paid document is only shown and books nothing more.
+    void payInFullBooksTheOutstanding_data() {
+        QTest::addColumn<double>("paidBefore");
+        QTest::addColumn<double>("booked");
+        QTest::newRow("unpaid") << 0.0 << 12700.0;
+        QTest::newRow("partly paid") << 5000.0 << 7700.0;
+    }
+    void payInFullBooksTheOutstanding() {
+        QFETCH(double, paidBefore);
+        QFETCH(double, booked);
+        const qint64 key = addDoc(db(), DocSpec{}, {{QStringLiteral("A"), 1, 12700, 27}});
+        db().execSql(QStringLiteral("UPDATE szla SET penzfizetve=? WHERE szla=?"), {paidBefore, key});
+        ScriptedDialogs dialogs;
+        whenShown<Tfrm_Kifizetes>([](Tfrm_Kifizetes* w) { w->okButton()->click(); });
+        QVERIFY(payDocument(nullptr, db(), dialogs, key));
+        QCOMPARE(db().queryInt(QStringLiteral("SELECT COUNT(*) FROM cassa"), -1), qint64(1));
+        QCOMPARE(db().queryFloat(QStringLiteral("SELECT osszeg FROM cassa WHERE mozgas=?"), -1, {key}),
+                 booked);
+        QCOMPARE(ReadPayment(db(), key)->paidAmount, 12700.0);
+
+        bool okShown = true;
+        whenShown<Tfrm_Kifizetes>([&](Tfrm_Kifizetes* w) {
+            okShown = w->okButton()->isVisibleTo(w);
+            QTest::keyClick(w->bizonylat(), Qt::Key_Return);
+            if (w->isVisible())
+                w->reject();
+        });
+        QVERIFY(!payDocument(nullptr, db(), dialogs, key));
+        QVERIFY(!okShown);
+        QCOMPARE(db().queryInt(QStringLiteral("SELECT COUNT(*) FROM cassa"), -1), qint64(1));
+        QVERIFY(dialogs.askedOf(QStringLiteral("error")).isEmpty());
+    }
+
+    // F11 on the register pays the current document; the register stays on
+    // it and shows it paid.
+    void f11OnTheRegister() {
+        ScriptedDialogs dialogs;
+        auto w = openRegister(dialogs);
+        QVERIFY(w);
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        w->RefreshRegister(m_older);
+        QCOMPARE(w->currentKey(Tfrm_Main::Documents).toLongLong(), m_older);
+        bool shown = false;
+        whenShown<Tfrm_Kifizetes>([&](Tfrm_Kifizetes* k) {
+            shown = true;
+            k->bizonylat()->setText(QStringLiteral("F-11"));
+            k->okButton()->click();
+        });
+        QWidget* grid = w->grid(Tfrm_Main::Documents);
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_F11);
+        QVERIFY(shown);
+        QCOMPARE(docRow(*m_db, m_older).value("fizetve").toString(), QStringLiteral("I"));
+        QCOMPARE(docRow(*m_db, m_newer).value("fizetve").toString(), QStringLiteral("N"));
+        QCOMPARE(m_db->queryFloat(QStringLiteral("SELECT osszeg FROM cassa WHERE mozgas=?"), -1, {m_older}),
+                 10000.0);
+        QCOMPARE(w->currentKey(Tfrm_Main::Documents).toLongLong(), m_older);
+        const int row = w->currentRow(Tfrm_Main::Documents);
+        QCOMPARE(w->model(Tfrm_Main::Documents)->value(row, QStringLiteral("fizetve")).toString(),
+                 QStringLiteral("I"));
+        QCOMPARE(w->model(Tfrm_Main::Documents)->value(row, QStringLiteral("hatralek")).toDouble(), 0.0);
     }
 
     // A paid document without date gets today at once and is only shown.
