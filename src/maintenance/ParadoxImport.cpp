@@ -10,6 +10,10 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
+#include <iconv.h>
+
 // The library's header declares no C linkage of its own.
 extern "C" {
 #include <paradox.h>
@@ -35,6 +39,69 @@ void onPxError(pxdoc_t* doc, int level, const char* msg, void* data) {
         error->text = QString::fromLocal8Bit(msg);
 }
 
+// The texts of a table in the code page its header declares. 852 (DOS) and
+// 1250 (Windows) are the Hungarian code pages of the old program's tables
+// and go through the program's own conversion; any other code page goes
+// through the system's converter when it knows that code page. A code page
+// it does not know cannot be read: the accented letters would come over as
+// wrong ones. A header of the oldest table versions declares none; those
+// tables are of the DOS era, in 852.
+class TextDecoder {
+public:
+    explicit TextDecoder(int codepage) : m_codepage(codepage == 0 ? 852 : codepage) {
+        if (m_codepage == 852 || m_codepage == 1250)
+            return;
+        const QByteArray name = "CP" + QByteArray::number(m_codepage);
+        if (m_codepage > 0)
+            m_converter = iconv_open("UTF-8", name.constData());
+    }
+    ~TextDecoder() {
+        if (m_converter != kNone)
+            iconv_close(m_converter);
+    }
+    TextDecoder(const TextDecoder&) = delete;
+    TextDecoder& operator=(const TextDecoder&) = delete;
+
+    int codepage() const { return m_codepage; }
+    bool readable() const { return m_codepage == 852 || m_codepage == 1250 || m_converter != kNone; }
+
+    QString decode(const QByteArray& bytes) {
+        if (m_codepage == 1250)
+            return decodeCodepage(bytes, Codepage::Cp1250);
+        if (m_codepage == 852)
+            return decodeCodepage(bytes, Codepage::Cp852);
+        iconv(m_converter, nullptr, nullptr, nullptr, nullptr);
+        QByteArray out(bytes.size() * 4 + 4, Qt::Uninitialized);
+        char* in = const_cast<char*>(bytes.constData());
+        size_t inLeft = size_t(bytes.size());
+        char* to = out.data();
+        size_t outLeft = size_t(out.size());
+        while (inLeft > 0) {
+            if (iconv(m_converter, &in, &inLeft, &to, &outLeft) != size_t(-1))
+                break;
+            if (errno != EILSEQ && errno != EINVAL)
+                break;
+            // A byte the code page leaves undefined: the replacement
+            // character, and on with the next byte.
+            static const char replacement[] = "\xEF\xBF\xBD";
+            if (outLeft < 3)
+                break;
+            std::memcpy(to, replacement, 3);
+            to += 3;
+            outLeft -= 3;
+            ++in;
+            --inLeft;
+        }
+        out.truncate(int(to - out.data()));
+        return QString::fromUtf8(out);
+    }
+
+private:
+    static inline const iconv_t kNone = iconv_t(-1);
+    int m_codepage = 0;
+    iconv_t m_converter = kNone;
+};
+
 // One open Paradox table.
 class PxTable {
 public:
@@ -45,6 +112,7 @@ public:
         if (PX_open_file(m_doc, QFile::encodeName(path).constData()) < 0)
             throw DbError(m_error.text.isEmpty() ? QStringLiteral("A tábla nem nyitható meg.") : m_error.text);
         m_open = true;
+        m_text = std::make_unique<TextDecoder>(m_doc->px_head->px_doscodepage);
         const QString memo = QFileInfo(path).path() + QLatin1Char('/') + QFileInfo(path).completeBaseName();
         for (const QString& ext : {QStringLiteral(".MB"), QStringLiteral(".mb")})
             if (QFileInfo::exists(memo + ext)) {
@@ -63,16 +131,14 @@ public:
 
     pxdoc_t* doc() { return m_doc; }
     PxError& error() { return m_error; }
-    Codepage codepage() const {
-        // Tables of the Windows program carry 1250; DOS-era ones 852.
-        return m_doc->px_head->px_doscodepage == 1250 ? Codepage::Cp1250 : Codepage::Cp852;
-    }
+    TextDecoder& text() { return *m_text; }
 
 private:
     QString m_path;
     pxdoc_t* m_doc = nullptr;
     bool m_open = false;
     PxError m_error;
+    std::unique_ptr<TextDecoder> m_text;
 };
 
 struct Column {
@@ -112,7 +178,7 @@ QVariant readValue(PxTable& table, char* record, const Column& c) {
         doc->free(doc, value);
         while (bytes.endsWith(' '))
             bytes.chop(1);
-        return decodeCodepage(bytes, table.codepage());
+        return table.text().decode(bytes);
     }
     case pxfDate: {
         long days = 0;
@@ -162,7 +228,7 @@ QVariant readValue(PxTable& table, char* record, const Column& c) {
         doc->free(doc, value);
         while (bytes.endsWith('\0'))
             bytes.chop(1);
-        return decodeCodepage(bytes, table.codepage());
+        return table.text().decode(bytes);
     }
     default:
         return QVariant();
@@ -172,6 +238,16 @@ QVariant readValue(PxTable& table, char* record, const Column& c) {
 // Creates the table in its old layout and copies every row. Returns the row count.
 int copyTable(Database& db, const QString& path, const data::TableDef& def, ParadoxImportResult& result) {
     PxTable table(path);
+    if (!table.text().readable()) {
+        const QString fileName = QFileInfo(path).fileName();
+        throw MaintenanceError(fileName,
+                               QStringLiteral("A(z) %1 tábla kódlapja (%2) nem ismert, a szövegei nem "
+                                              "olvashatók be helyes betűkkel; az átvétel leállt.\n"
+                                              "Alakítsa át a táblát 852-es vagy 1250-es kódlapúra, és "
+                                              "kezdje újra az átvételt.")
+                                   .arg(fileName)
+                                   .arg(table.text().codepage()));
+    }
     pxdoc_t* doc = table.doc();
     const int fieldCount = PX_get_num_fields(doc);
     pxfield_t* fields = PX_get_fields(doc);

@@ -22,8 +22,12 @@ struct ParadoxImportResult {
     QString integrity;
 };
 
+// Texts are read in the code page each table's header declares; a table in a
+// code page that cannot be converted is refused by name, so that no letter
+// comes over wrong.
 // Throws MaintenanceError: the old folder missing or without tables, the new
-// folder already holding a database, a damaged table (named).
+// folder already holding a database, a damaged table or one in an unknown
+// code page (named).
 ParadoxImportResult importParadox(const QString& oldFolder, const QString& newFolder, Reporter& reporter);
 
 } // namespace orvix::maintenance

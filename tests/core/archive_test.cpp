@@ -12,7 +12,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <QCryptographicHash>
+#include <QRandomGenerator>
+
+#include <csignal>
 #include <cstdio>
+#include <sys/resource.h>
 
 using namespace orvix;
 
@@ -45,6 +50,28 @@ int writerMain(const QString& folder) {
         std::fflush(stdout);
     }
     return 0;
+}
+
+QByteArray fileHash(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+void writeFile(const QString& path, const QByteArray& content) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(content), content.size());
+}
+
+// Bytes that do not compress.
+QByteArray noise(qsizetype size) {
+    QByteArray bytes(size, Qt::Uninitialized);
+    QRandomGenerator rng(20240531);
+    for (char& c : bytes)
+        c = char(rng.generate());
+    return bytes;
 }
 
 } // namespace
@@ -240,6 +267,63 @@ private Q_SLOTS:
         QCOMPARE(run(QStringLiteral("unzip"), {QStringLiteral("-t"), zip}).exitCode, 0);
         QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral(".archiv-*")}, QDir::AllEntries | QDir::Hidden),
                  QStringList());
+    }
+
+    // An archive that fails while it is being written, after the database
+    // went in (a later file of the folder cannot be read, or the archive
+    // finds no more room), leaves no archive and no temporary folder, and
+    // the archive of the same name made earlier stays as it was.
+    void failureWhileWritingLeavesNothing_data() {
+        QTest::addColumn<bool>("outputFull");
+        QTest::newRow("unreadable file") << false;
+        QTest::newRow("no room for the archive") << true;
+    }
+    void failureWhileWritingLeavesNothing() {
+        QFETCH(bool, outputFull);
+        const QString name = outputFull ? QStringLiteral("full") : QStringLiteral("unreadable");
+        const QString folder = newFolder(name);
+        QVERIFY(!folder.isEmpty());
+        const QString file = QDir(folder).filePath(QStringLiteral("zz_kepek.bin"));
+        writeFile(file, noise(outputFull ? 3 << 20 : 64 << 10));
+        const QString out = path(name + QStringLiteral("-out"));
+        QVERIFY(QDir().mkpath(out));
+        const QString zip = QDir(out).filePath(QStringLiteral("20240531.zip"));
+        writeFile(zip, "the day's earlier archive");
+        const QByteArray earlier = fileHash(zip);
+
+        QProcess p;
+        if (outputFull) {
+            // The archive may grow to the size of the database and a little
+            // more: the file after it no longer fits.
+            const rlim_t limit = rlim_t(QFileInfo(Database::databaseFile(folder)).size() + (256 << 10));
+            p.setChildProcessModifier([limit] {
+                std::signal(SIGXFSZ, SIG_IGN);
+                const rlimit size{limit, limit};
+                setrlimit(RLIMIT_FSIZE, &size);
+            });
+        } else {
+            QVERIFY(QFile::setPermissions(file, QFileDevice::Permissions()));
+            QFile probe(file);
+            if (probe.open(QIODevice::ReadOnly)) {
+                QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+                QSKIP("this user reads a file without read permission (root)");
+            }
+        }
+        p.start(m_cli, {QStringLiteral("archive"), folder, QStringLiteral("--out"), zip});
+        QVERIFY(p.waitForFinished(300000));
+        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        QCOMPARE(p.exitCode(), 1);
+        QVERIFY2(err.contains(QStringLiteral("Hiba az archiválás közben")), qPrintable(err));
+        QCOMPARE(fileHash(zip), earlier);
+        QCOMPARE(QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("20240531.zip")});
+        // The same archive with room enough is complete.
+        if (outputFull) {
+            QCOMPARE(run(m_cli, {QStringLiteral("archive"), folder, QStringLiteral("--out"), zip}).exitCode,
+                     0);
+            QCOMPARE(run(QStringLiteral("unzip"), {QStringLiteral("-t"), zip}).exitCode, 0);
+        }
     }
 };
 

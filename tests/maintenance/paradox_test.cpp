@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <iconv.h>
+
 extern "C" {
 #include <paradox.h>
 }
@@ -41,10 +43,45 @@ struct PxField {
     int length;
 };
 
-// Writes one Paradox table; each row holds a value per field (null: an
-// invalid QVariant).
-void writeTable(const QString& path, const std::vector<PxField>& fields, const std::vector<QVariantList>& rows,
-                Codepage cp) {
+int codepageNumber(Codepage cp) {
+    return cp == Codepage::Cp1250 ? 1250 : 852;
+}
+
+// Whether the system's converter knows a code page (one other than the two
+// Hungarian ones).
+bool systemKnows(int codepage) {
+    const iconv_t cd = iconv_open("UTF-8", ("CP" + QByteArray::number(codepage)).constData());
+    if (cd == iconv_t(-1))
+        return false;
+    iconv_close(cd);
+    return true;
+}
+
+// A text in a code page: the Hungarian ones by the program's tables, others
+// by the system's converter (Latin-1 when it does not know the code page).
+QByteArray encodeIn(const QString& text, int codepage) {
+    if (codepage == 852 || codepage == 1250)
+        return encodeCodepage(text, codepage == 1250 ? Codepage::Cp1250 : Codepage::Cp852);
+    const iconv_t cd = iconv_open(("CP" + QByteArray::number(codepage)).constData(), "UTF-8");
+    if (cd == iconv_t(-1))
+        return text.toLatin1();
+    QByteArray in = text.toUtf8();
+    QByteArray out(in.size() + 1, '\0');
+    char* from = in.data();
+    char* to = out.data();
+    size_t inLeft = size_t(in.size()), outLeft = size_t(out.size());
+    const size_t converted = iconv(cd, &from, &inLeft, &to, &outLeft);
+    iconv_close(cd);
+    if (converted == size_t(-1))
+        qWarning() << "not in code page" << codepage << text;
+    out.truncate(int(to - out.data()));
+    return out;
+}
+
+// Writes one Paradox table whose header declares the code page; each row
+// holds a value per field (null: an invalid QVariant).
+void writeTable(const QString& path, const std::vector<PxField>& fields,
+                const std::vector<QVariantList>& rows, int codepage) {
     PX_boot();
     pxdoc_t* doc = PX_new();
     auto* defs = static_cast<pxfield_t*>(doc->malloc(doc, sizeof(pxfield_t) * fields.size(), "fields"));
@@ -55,7 +92,7 @@ void writeTable(const QString& path, const std::vector<PxField>& fields, const s
         defs[i].px_fdc = 0;
     }
     QVERIFY(PX_create_file(doc, defs, int(fields.size()), QFile::encodeName(path).constData(), pxfFileTypNonIndexDB) == 0);
-    PX_set_value(doc, "codepage", cp == Codepage::Cp1250 ? 1250 : 852);
+    PX_set_value(doc, "codepage", codepage);
     std::vector<char> record(size_t(PX_get_recordsize(doc)));
     for (const QVariantList& row : rows) {
         std::fill(record.begin(), record.end(), 0);
@@ -68,7 +105,7 @@ void writeTable(const QString& path, const std::vector<PxField>& fields, const s
                 continue;
             switch (fields[i].type) {
             case pxfAlpha: {
-                QByteArray bytes = encodeCodepage(v.toString(), cp);
+                QByteArray bytes = encodeIn(v.toString(), codepage);
                 PX_put_data_alpha(doc, at, fields[i].length, bytes.data());
                 break;
             }
@@ -95,23 +132,47 @@ void writeTable(const QString& path, const std::vector<PxField>& fields, const s
     PX_delete(doc);
 }
 
+void writeTable(const QString& path, const std::vector<PxField>& fields,
+                const std::vector<QVariantList>& rows, Codepage cp) {
+    writeTable(path, fields, rows, codepageNumber(cp));
+}
+
 QString customerName(int i) {
     return i % 2 ? u("Árvíztűrő Tükörfúrógép Kft %1").arg(i) : u("Őz Ödön Üvegező %1").arg(i);
+}
+
+QString customerAddress(int i) {
+    return u("Győr, Fő út %1").arg(i);
+}
+
+// Every accented letter, capital and small, among the product names.
+QString productName(int i) {
+    return u("Tűzőgép ŰŐ ÉÍÓÚ éíóú %1").arg(i);
+}
+
+// The product of a document line.
+int lineProduct(int document) {
+    return 1 + document % 20;
+}
+
+QString lineText(int document, int line) {
+    return u("%1 / %2. tétel").arg(productName(lineProduct(document))).arg(line);
 }
 
 void writeOldFolder(const QString& folder, int documents) {
     QDir().mkpath(folder);
     std::vector<QVariantList> rows;
     for (int i = 1; i <= 50; ++i)
-        rows.push_back({i, customerName(i), i % 3 ? QVariant(QStringLiteral("v%1@pelda.hu").arg(i)) : QVariant(),
-                        u("Győr, Fő út %1").arg(i), QStringLiteral("N")});
+        rows.push_back({i, customerName(i),
+                        i % 3 ? QVariant(QStringLiteral("v%1@pelda.hu").arg(i)) : QVariant(),
+                        customerAddress(i), QStringLiteral("N")});
     writeTable(folder + "/ugyfel.DB",
                {{"ugyfel", pxfAutoInc, 4}, {"ugyfel_nev", pxfAlpha, 50}, {"emil", pxfAlpha, 30},
                 {"cim_cim", pxfAlpha, 50}, {"torolve", pxfAlpha, 1}},
                rows, Codepage::Cp852);
     rows.clear();
     for (int i = 1; i <= 20; ++i)
-        rows.push_back({QStringLiteral("T%1").arg(i), u("Tűzőgép ŰŐ %1").arg(i), u("db"), 1500.5 * i, 27});
+        rows.push_back({QStringLiteral("T%1").arg(i), productName(i), u("db"), 1500.5 * i, 27});
     writeTable(folder + "/CIKKSZAM.DB",
                {{"cikkszam", pxfAlpha, 15}, {"cikkszam_nev", pxfAlpha, 50}, {"mert", pxfAlpha, 5},
                 {"netto", pxfNumber, 8}, {"afakulcs", pxfShort, 2}},
@@ -123,7 +184,7 @@ void writeOldFolder(const QString& folder, int documents) {
                         customerName(1 + d % 50), 3000.0 * d, 810.0 * d, 3810.0 * d,
                         d % 2 ? QStringLiteral("I") : QStringLiteral("N")});
         for (int s = 1; s <= 2; ++s)
-            lines.push_back({d, s, QStringLiteral("T%1").arg(1 + d % 20), u("Tűzőgép ŰŐ %1").arg(1 + d % 20), u("db"),
+            lines.push_back({d, s, QStringLiteral("T%1").arg(lineProduct(d)), lineText(d, s), u("db"),
                              double(s), 27, 1500.0 * s, 0.0, 0.0, 0.0, 0.0, 1500.0 * s, 405.0 * s});
     }
     writeTable(folder + "/szla.DB",
@@ -159,6 +220,31 @@ void writeOldFolder(const QString& folder, int documents) {
     writeTable(folder + "/LELTAR.DB", {{"tetel", pxfAlpha, 10}}, {{QStringLiteral("a")}}, Codepage::Cp852);
 }
 
+// Cuts the end off a table and overwrites a part of its first block.
+void damage(const QString& path) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    const qint64 size = f.size();
+    QVERIFY(f.resize(size - 700));
+    f.seek(2048);
+    f.write(QByteArray(300, '\xff'));
+}
+
+struct Run {
+    int exitCode = -1;
+    QStringList out;
+    QString err;
+};
+
+Run runUpd(const QStringList& args) {
+    QProcess p;
+    p.start(qEnvironmentVariable("ORVIX_UPD"), args);
+    if (!p.waitForFinished(300000) || p.exitStatus() != QProcess::NormalExit)
+        return {};
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
 } // namespace
 
 class ParadoxTest : public QObject {
@@ -183,11 +269,30 @@ private Q_SLOTS:
         QCOMPARE(db.queryInt("SELECT COUNT(*) FROM szla_sor", 0), 2000);
         QCOMPARE(db.queryInt("SELECT COUNT(*) FROM ugyfel", 0), 50);
         QCOMPARE(db.queryInt("SELECT COUNT(*) FROM cikkszam", 0), 20);
-        for (int i : {1, 2, 37, 50})
-            QCOMPARE(db.queryText("SELECT ugyfel_nev FROM ugyfel WHERE ugyfel=?", {}, {i}), customerName(i));
-        // A cp1250 table and a cp852 table give the same letters.
-        QCOMPARE(db.queryText("SELECT cikkszam_nev FROM cikkszam WHERE cikkszam='T7'", {}), u("Tűzőgép ŰŐ 7"));
-        QCOMPARE(db.queryText("SELECT cikkszam_nev FROM szla_sor WHERE szla=6 AND sor=1", {}), u("Tűzőgép ŰŐ 7"));
+        // Every text as it was written: the customers and the documents'
+        // customers (cp852), the products (cp1250) and the line texts
+        // (cp852) with the same letters.
+        QStringList customers, products, documents, lines;
+        for (int i = 1; i <= 50; ++i)
+            customers << QStringLiteral("%1|%2|%3").arg(i).arg(customerName(i), customerAddress(i));
+        for (int i = 1; i <= 20; ++i)
+            products << QStringLiteral("T%1|%2").arg(i).arg(productName(i));
+        for (int d = 1; d <= 1000; ++d) {
+            documents << QStringLiteral("%1|%2").arg(d).arg(customerName(1 + d % 50));
+            for (int l = 1; l <= 2; ++l)
+                lines << QStringLiteral("%1|%2|T%3|%4").arg(d).arg(l).arg(lineProduct(d)).arg(lineText(d, l));
+        }
+        QCOMPARE(
+            db.fillItems("SELECT ugyfel || '|' || ugyfel_nev || '|' || cim_cim FROM ugyfel ORDER BY ugyfel"),
+            customers);
+        QCOMPARE(db.fillItems("SELECT cikkszam || '|' || cikkszam_nev FROM cikkszam "
+                              "ORDER BY CAST(substr(cikkszam, 2) AS INTEGER)"),
+                 products);
+        QCOMPARE(db.fillItems("SELECT szla || '|' || ugyfel_nev FROM szla ORDER BY szla"), documents);
+        QCOMPARE(
+            db.fillItems("SELECT szla || '|' || sor || '|' || cikkszam || '|' || cikkszam_nev FROM szla_sor "
+                         "ORDER BY szla, sor"),
+            lines);
         QCOMPARE(db.queryText("SELECT tulajdonos FROM tulajdonos", {}), u("Kőbányai Kárpitos Bt"));
         QCOMPARE(db.queryText("SELECT dat_kiadva FROM szla WHERE szla=10", {}), QStringLiteral("2025-11-11"));
         QCOMPARE(db.queryFloat("SELECT brutto FROM szla WHERE szla=999", 0), 3810.0 * 999);
@@ -222,14 +327,7 @@ private Q_SLOTS:
         const QString old = dir.filePath(QStringLiteral("Regi"));
         const QString target = dir.filePath(QStringLiteral("Uj"));
         writeOldFolder(old, 30);
-        {
-            QFile f(old + "/szla_sor.DB");
-            QVERIFY(f.open(QIODevice::ReadWrite));
-            const qint64 size = f.size();
-            QVERIFY(f.resize(size - 700));
-            f.seek(2048);
-            f.write(QByteArray(300, '\xff'));
-        }
+        damage(old + "/szla_sor.DB");
         Recorder r;
         try {
             importParadox(old, target, r);
@@ -244,6 +342,84 @@ private Q_SLOTS:
         existing.db.close();
         QVERIFY_THROWS_EXCEPTION(MaintenanceError, importParadox(old, existing.folder, r));
         QVERIFY_THROWS_EXCEPTION(MaintenanceError, importParadox(dir.filePath("nincs"), target, r));
+    }
+
+    // The command line prints each table brought over, the tables and fields
+    // left alone and the version change's steps, and ends with 0; a damaged
+    // table ends it with 1 and the table's name, and no database is left.
+    void commandLine() {
+        QTemporaryDir dir;
+        const QString old = dir.filePath(QStringLiteral("Regi"));
+        writeOldFolder(old, 20);
+        const Run ok = runUpd({QStringLiteral("import-paradox"), old, dir.filePath(QStringLiteral("Uj"))});
+        QVERIFY2(ok.exitCode == 0, qPrintable(ok.err));
+        const QStringList expected{u("Ismeretlen tábla, kihagyva: LELTAR.DB"),
+                                   u("Átvéve: CIKKSZAM.DB (20 sor)"),
+                                   u("Átvéve: szla.DB (20 sor)"),
+                                   u("Átvéve: szla_sor.DB (40 sor)"),
+                                   u("Átvéve: ugyfel.DB (50 sor)"),
+                                   u("Index készítés: ugyfel"),
+                                   u("Ismeretlen mező, nem vettem át: tulajdonos.regi_mezo"),
+                                   u("Kész.")};
+        qsizetype last = -1;
+        for (const QString& line : expected) {
+            const qsizetype at = ok.out.indexOf(line);
+            QVERIFY2(at > last, qPrintable(line + QStringLiteral("\n---\n") + ok.out.join('\n')));
+            last = at;
+        }
+        QVERIFY(Database::isDataFolder(dir.filePath(QStringLiteral("Uj"))));
+
+        damage(old + "/szla_sor.DB");
+        const QString target = dir.filePath(QStringLiteral("Uj2"));
+        const Run failed = runUpd({QStringLiteral("import-paradox"), old, target});
+        QCOMPARE(failed.exitCode, 1);
+        QVERIFY2(failed.err.contains(QStringLiteral("szla_sor.DB")), qPrintable(failed.err));
+        QVERIFY(!failed.out.contains(u("Kész.")));
+        QVERIFY(!Database::isDataFolder(target));
+    }
+
+    // Texts are read in the code page of the table's header: the two
+    // Hungarian ones, and others the system can convert, give the letters
+    // written; a code page it cannot convert stops the transfer naming the
+    // table and the code page, before anything lands in the new folder.
+    void codepageOfTheHeader_data() {
+        QTest::addColumn<int>("codepage");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("852") << 852 << u("Árvíztűrő Tükörfúrógép ŐÚŰÍÓÉ %1");
+        QTest::newRow("1250") << 1250 << u("Árvíztűrő Tükörfúrógép ŐÚŰÍÓÉ %1");
+        QTest::newRow("437") << 437 << u("Éva Ödön Üveg áéíóú öü %1");
+        QTest::newRow("1252") << 1252 << u("Ábel Éva Ödön Üveg ÍÓÚ áéíóú öü %1");
+        QTest::newRow("unknown") << 9999 << u("Ábel Éva %1");
+    }
+    void codepageOfTheHeader() {
+        QFETCH(int, codepage);
+        QFETCH(QString, name);
+        QTemporaryDir dir;
+        const QString old = dir.filePath(QStringLiteral("Regi"));
+        const QString target = dir.filePath(QStringLiteral("Uj"));
+        writeOldFolder(old, 5);
+        QVERIFY(QFile::remove(old + "/ugyfel.DB"));
+        writeTable(old + "/ugyfel.DB", {{"ugyfel", pxfAutoInc, 4}, {"ugyfel_nev", pxfAlpha, 50}},
+                   {{1, name.arg(1)}, {2, name.arg(2)}, {3, QVariant()}}, codepage);
+        Recorder r;
+        if (codepage == 852 || codepage == 1250 || systemKnows(codepage)) {
+            importParadox(old, target, r);
+            Database db(QStringLiteral("cp"));
+            db.open(target);
+            QCOMPARE(db.fillItems("SELECT COALESCE(ugyfel_nev, '-') FROM ugyfel ORDER BY ugyfel"),
+                     (QStringList{name.arg(1), name.arg(2), QStringLiteral("-")}));
+            return;
+        }
+        try {
+            importParadox(old, target, r);
+            QFAIL("a table in an unknown code page should stop the transfer");
+        } catch (const MaintenanceError& e) {
+            QVERIFY2(e.message().contains(QStringLiteral("ugyfel.DB")) &&
+                         e.message().contains(QStringLiteral("kódlapja (%1)").arg(codepage)),
+                     qPrintable(e.message()));
+        }
+        QVERIFY(!Database::isDataFolder(target));
+        QCOMPARE(QDir(target).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList());
     }
 };
 

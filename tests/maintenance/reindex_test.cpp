@@ -19,10 +19,24 @@ using namespace orvix::maintenance;
 namespace {
 
 struct Recorder : Reporter {
-    QStringList errors, statuses;
+    QStringList errors, statuses, steps;
     void error(const QString& t) override { errors << t; }
     void status(const QString& t) override { statuses << t; }
+    void step(const QString& t) override { steps << t; }
 };
+
+// The stored definitions of a table's indexes.
+QStringList indexDefinitions(Database& db, const QString& table) {
+    return db.fillItems(QStringLiteral("SELECT name || ': ' || sql FROM sqlite_master WHERE type='index' AND "
+                                       "tbl_name='%1' AND sql IS NOT NULL ORDER BY name")
+                            .arg(table));
+}
+
+QStringList withoutTable(QStringList layout, const QString& table) {
+    layout.removeIf(
+        [&](const QString& line) { return line.startsWith(QStringLiteral("index %1 ").arg(table)); });
+    return layout;
+}
 
 // Rewrites an index's stored definition behind the engine's back, so that
 // its entries no longer match its declared key: a damaged index.
@@ -140,6 +154,47 @@ private Q_SLOTS:
         QCOMPARE(p.exitCode(), 3);
         QVERIFY(QString::fromUtf8(p.readAllStandardError()).contains(QStringLiteral("eloleg")));
         QVERIFY(QString::fromUtf8(p.readAllStandardOutput()).contains(QString::fromUtf8("Index készítés: szla")));
+    }
+
+    // A table whose indexes cannot be made again (two documents with one
+    // number once the unique index was dropped) is reported and keeps every
+    // index it had; every other table is rebuilt, its damage repaired, and
+    // the data fixes after the documents still run.
+    void failedTableKeepsItsIndexes() {
+        test::TempDataFolder fresh(QStringLiteral("rxfresh"));
+        const QStringList freshLayout = test::describeLayout(fresh.db);
+        test::TempDataFolder f(QStringLiteral("dup"));
+        f.db.execSql("DROP INDEX idx_szla_szlaszam");
+        f.db.execSql("INSERT INTO szla (szla, prntip, szlaszam, vat, afas) VALUES (1, 'S', 7, '', NULL), "
+                     "(2, 'S', 7, 'EUR', 'N')");
+        f.db.execSql("DROP INDEX idx_vtsz_nev");
+        f.db.execSql("DROP INDEX idx_emil");
+        f.db.execSql("DROP INDEX idx_kategoria");
+        f.db.execSql("CREATE INDEX idx_kategoria ON cikkszam (vtsz)");
+        const QStringList documentIndexes = indexDefinitions(f.db, QStringLiteral("szla"));
+        QVERIFY(documentIndexes.size() > 5);
+        f.db.close();
+
+        Recorder r;
+        const ReindexResult result = reindexFolder(f.folder, r);
+        QCOMPARE(result.failedTables, QStringList{QStringLiteral("szla")});
+        QCOMPARE(r.errors.size(), 1);
+        QVERIFY2(r.errors.first().startsWith(QStringLiteral("Ismeretlen hiba: szla\n")),
+                 qPrintable(r.errors.first()));
+        QCOMPARE(result.integrity, QStringLiteral("ok"));
+
+        f.db.open(f.folder);
+        QCOMPARE(indexDefinitions(f.db, QStringLiteral("szla")), documentIndexes);
+        QCOMPARE(withoutTable(test::describeLayout(f.db), QStringLiteral("szla")),
+                 withoutTable(freshLayout, QStringLiteral("szla")));
+        QStringList rebuilt;
+        for (const QString& step : r.steps)
+            if (step.startsWith(QStringLiteral("Index készítés: ")))
+                rebuilt << step.mid(16);
+        QStringList others = reindexTables();
+        others.removeAll(QStringLiteral("szla"));
+        QCOMPARE(rebuilt, others);
+        QCOMPARE(f.db.fillItems("SELECT vat || afas FROM szla ORDER BY szla"), (QStringList{"HUFI", "EURN"}));
     }
 
     void commandLine_data() {

@@ -129,6 +129,25 @@ QStringList rows(Database& db, const QString& table, const QStringList& fields) 
     return out;
 }
 
+// Every row of every table, each value as its exact SQL literal (type and
+// all), with its rowid; the engine's statistics left out.
+QStringList exactRows(Database& db) {
+    QStringList out;
+    for (const QString& table : db.tableNames()) {
+        if (table.startsWith(QLatin1String("sqlite_")))
+            continue;
+        QStringList cols{QStringLiteral("quote(rowid)")};
+        for (const QString& f : db.fieldNames(table))
+            cols << QStringLiteral("quote(\"%1\")").arg(f);
+        QSqlQuery q = db.select(QStringLiteral("SELECT %1 || '' FROM \"%2\"")
+                                    .arg(cols.join(QStringLiteral(" || '|' || ")), table));
+        while (q.next())
+            out << table + QLatin1Char(':') + q.value(0).toString();
+    }
+    out.sort();
+    return out;
+}
+
 QByteArray fileHash(const QString& path) {
     QFile f(path);
     f.open(QIODevice::ReadOnly);
@@ -290,17 +309,70 @@ private Q_SLOTS:
     }
 
     // Without any document (or none with its issuer), every run copies the
-    // issuer into the documents again and resets the product flags.
-    void issuerScriptRepeatsOnEmptyFolder() {
+    // issuer into the documents again and resets the product and line flags.
+    void issuerScriptRepeats_data() {
+        QTest::addColumn<bool>("documents");
+        QTest::newRow("no document") << false;
+        QTest::newRow("documents without issuer") << true;
+    }
+    void issuerScriptRepeats() {
+        QFETCH(bool, documents);
         test::TempDataFolder f(QStringLiteral("empty"));
-        f.db.execSql(u("UPDATE tulajdonos SET tulajdonos='Bárány Bt'"));
-        f.db.execSql(u("INSERT INTO cikkszam (cikkszam, cikkszam_nev, kozv_szolgaltatas) VALUES ('X', 'x', 'I')"));
+        // An issuer without a name leaves the documents' snapshot empty.
+        f.db.execSql(documents ? u("UPDATE tulajdonos SET tulajdonos=NULL, irsz='9700'")
+                               : u("UPDATE tulajdonos SET tulajdonos='Bárány Bt', irsz='9700'"));
+        f.db.execSql(u("INSERT INTO cikkszam (cikkszam, cikkszam_nev) VALUES ('X', 'x')"));
+        if (documents) {
+            f.db.execSql(u("INSERT INTO szla (szla, prntip, szlaszam) VALUES (1, 'S', 1)"));
+            f.db.execSql(u("INSERT INTO szla_sor (szla, sor, cikkszam) VALUES (1, 1, 'X')"));
+        }
         f.db.close();
-        Recorder r;
-        upgradeFolder(f.folder, r);
-        f.db.open(f.folder);
-        QCOMPARE(f.db.queryText("SELECT vallignev FROM tulajdonos", {}), u("Bárány Bt"));
-        QCOMPARE(f.db.queryText("SELECT kozv_szolgaltatas FROM cikkszam WHERE cikkszam='X'", {}), QStringLiteral("N"));
+        for (int run = 1; run <= 2; ++run) {
+            f.db.open(f.folder);
+            f.db.execSql("UPDATE cikkszam SET kozv_szolgaltatas='I', kulonb_szer_szab=?", {run + 4});
+            f.db.execSql("UPDATE szla_sor SET kozv_szolgaltatas='I', kulonb_szer_szab=?", {run + 4});
+            f.db.execSql("UPDATE szla SET tirsz=NULL");
+            f.db.execSql(u("UPDATE tulajdonos SET vallignev='régi név'"));
+            f.db.close();
+            Recorder r;
+            upgradeFolder(f.folder, r);
+            f.db.open(f.folder);
+            QCOMPARE(f.db.queryInt("SELECT COUNT(*) FROM tulajdonos WHERE vallignev IS tulajdonos", 0), 1);
+            QCOMPARE(f.db.fillItems("SELECT kozv_szolgaltatas || kulonb_szer_szab FROM cikkszam"),
+                     QStringList{QStringLiteral("N0")});
+            QCOMPARE(f.db.fillItems("SELECT kozv_szolgaltatas || kulonb_szer_szab FROM szla_sor"),
+                     documents ? QStringList{QStringLiteral("N0")} : QStringList());
+            QCOMPARE(f.db.fillItems("SELECT tirsz FROM szla"),
+                     documents ? QStringList{QStringLiteral("9700")} : QStringList());
+            f.db.close();
+        }
+    }
+
+    // On a current folder whose documents carry their issuer, the version
+    // change sets only the names of the document types V and W, and does so
+    // on every run; every other row stays exactly as it was.
+    void currentFolderChangesOnlyTypeNames() {
+        test::TempDataFolder f(QStringLiteral("current"));
+        fill(f.db, true);
+        for (int run = 1; run <= 2; ++run) {
+            f.db.execSql(u("UPDATE prntip SET prntip_nev='Régi V' WHERE prntip='V'"));
+            f.db.execSql(u("UPDATE prntip SET prntip_nev='Régi W' WHERE prntip='W'"));
+            const QStringList before = exactRows(f.db);
+            QStringList expected = before;
+            for (QString& row : expected)
+                if (row.startsWith(QStringLiteral("prntip:")))
+                    row.replace(u("|'Régi V'|"), u("|'Módosító számla'|"))
+                        .replace(u("|'Régi W'|"), u("|'Számlát érvénytelenítő okirat'|"));
+            expected.sort();
+            QVERIFY(expected != before);
+            f.db.close();
+            Recorder r;
+            const UpgradeResult result = upgradeFolder(f.folder, r);
+            QVERIFY2(result.reindex.clean(), qPrintable(r.errors.join('\n')));
+            QVERIFY(r.warnings.isEmpty());
+            f.db.open(f.folder);
+            QCOMPARE(exactRows(f.db), expected);
+        }
     }
 
     // A failing step rolls everything back and is named; a folder held by

@@ -33,9 +33,11 @@ public:
     // One field of the window (page, group, caption, kind, setting).
     struct Entry;
 
-    // installedPrinters fill the printer lists after the fixed port names
-    // and the built-in PDF writer; messages go to dialogs, or to the
-    // program's own boxes when it is null.
+    // installedPrinters fill the printer lists: the four print-type lists
+    // offer the fixed port names and then the installed printers; the
+    // electronic-copy printer list offers the built-in PDF writer and then
+    // the installed printers. Messages go to dialogs, or to the program's
+    // own boxes when it is null.
     Tfrm_Beallitasok(Database& db, const QStringList& installedPrinters, QWidget* parent = nullptr,
                      Dialogs* dialogs = nullptr);
     ~Tfrm_Beallitasok() override;

@@ -905,14 +905,10 @@ void MainWindowTest::productOrderReachesTheChooser() {
     QCOMPARE(productListOrder(), QString());
 }
 
-// Alt+1/2/3 switch the lists also while a search box or a grid has the
-// focus, and nothing is typed into the box: in the active window through the
-// actions' shortcuts, and in a window that gets the keyboard without being
-// the active one (under X without a window manager giving it the focus) as
-// plain key presses, which no window shortcut takes.
 // "Adatbázis archiválás" offers the day's file in the work folder's Archiv
 // (made for an empty setting), says when the archive is ready and shows the
-// products list again; a cancelled dialog writes nothing.
+// products list again; a cancelled dialog writes nothing; a second archive
+// of the day is offered the same name and replaces the first.
 void MainWindowTest::archiveFromTheMainWindow() {
     ScriptedDialogs dialogs;
     auto w = openRegister(dialogs);
@@ -934,13 +930,31 @@ void MainWindowTest::archiveFromTheMainWindow() {
     QCOMPARE(w->currentList(), int(Tfrm_Main::Products));
 
     w->switchToList(Tfrm_Main::Customers);
-    w->setArchiveFileChooser([&](const QString& file) { return file; });
+    w->setArchiveFileChooser([&](const QString& file) {
+        offers << file;
+        return file;
+    });
     dialogs.asked.clear();
     w->action(QStringLiteral("aArchival"))->trigger();
+    QCOMPARE(offers, (QStringList{offered, offered}));
     QCOMPARE(dialogs.asked, QStringList{QStringLiteral("info: Archív állomány kész.")});
     QVERIFY(QFileInfo(offered).size() > 0);
     QCOMPARE(w->currentList(), int(Tfrm_Main::Products));
     QCOMPARE(w->grid(Tfrm_Main::Products)->model()->rowCount(), 3);
+
+    // The same day again, with the day's archive there: the same name, and
+    // the new archive takes its place.
+    QFile old(offered);
+    QVERIFY(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    old.write("a day's earlier archive");
+    old.close();
+    dialogs.asked.clear();
+    w->action(QStringLiteral("aArchival"))->trigger();
+    QCOMPARE(offers, (QStringList{offered, offered, offered}));
+    QCOMPARE(dialogs.asked, QStringList{QStringLiteral("info: Archív állomány kész.")});
+    QFile again(offered);
+    QVERIFY(again.open(QIODevice::ReadOnly));
+    QVERIFY(again.read(4) == QByteArray("PK\x03\x04", 4));
 
     // A file that cannot be written: the error, and the list stays.
     w->switchToList(Tfrm_Main::Customers);
@@ -953,6 +967,11 @@ void MainWindowTest::archiveFromTheMainWindow() {
     QCOMPARE(w->currentList(), int(Tfrm_Main::Customers));
 }
 
+// Alt+1/2/3 switch the lists also while a search box or a grid has the
+// focus, and nothing is typed into the box: in the active window through the
+// actions' shortcuts, and in a window that gets the keyboard without being
+// the active one (under X without a window manager giving it the focus) as
+// plain key presses, which no window shortcut takes.
 void MainWindowTest::altDigitInASearchBoxSwitchesLists_data() {
     QTest::addColumn<int>("from");
     QTest::addColumn<bool>("inGrid");

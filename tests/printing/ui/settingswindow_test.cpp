@@ -321,6 +321,56 @@ private Q_SLOTS:
                  qPrintable(dialogs.asked.join(QLatin1Char('\n'))));
         main.close();
     }
+
+    // "Belépésnél jelszót kér" reaches the settings record at once, but the
+    // login it asks for comes at the next start, not while the program runs.
+    void loginSettingAtNextStart() {
+        const QString base = m_tmp.filePath(QStringLiteral("login"));
+        const QString program = base + QStringLiteral("/program");
+        QDir().mkpath(program);
+        qputenv("XDG_DATA_HOME", (base + QStringLiteral("/xdg")).toUtf8());
+        app() = AppContext{};
+        {
+            Database db(QStringLiteral("fixture"));
+            data::createDataFolder(db, base + QStringLiteral("/xdg/Orvix_Szamla/Data"));
+        }
+        QStringList boxes;
+        ui::ScopedMessageInterceptor intercept([&](const ui::MessageRequest& r) {
+            boxes << r.text;
+            return Dialogs::Answer::Yes;
+        });
+        {
+            ScriptedDialogs dialogs;
+            dialogs.answers = {0};
+            Tfrm_Main main(dialogs, program);
+            QVERIFY(!main.startupEnded());
+            ui::installSettingsWindow(main);
+            QVERIFY(!app().settings.belepjelszo);
+            whenShown([&](Tfrm_Beallitasok* w) {
+                fieldOf<QCheckBox>(*w, "belepjelszo")->setChecked(true);
+                w->okButton()->click();
+            });
+            main.action(QStringLiteral("aBeallit"))->trigger();
+            QVERIFY(app().settings.belepjelszo);
+            // No login now: only the advice to start again.
+            QCOMPARE(boxes, QStringList{QStringLiteral(
+                                "Indítsa újra a programot a beállítások érvénybe lépéséhez.")});
+            main.close();
+        }
+
+        // The next start asks for the login; a folder without users lets the
+        // administrator in after a warning.
+        app() = AppContext{};
+        boxes.clear();
+        ScriptedDialogs dialogs;
+        dialogs.answers = {0};
+        Tfrm_Main next(dialogs, program);
+        QVERIFY(!next.startupEnded());
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes.first().contains(QStringLiteral("rendszergazda")), qPrintable(boxes.first()));
+        QVERIFY(app().settings.belepjelszo);
+        next.close();
+    }
 };
 
 QTEST_MAIN(SettingsWindowTest)
