@@ -3,6 +3,7 @@
 #include "AnalysesFixture.h"
 
 #include "analyses/Sales.h"
+#include "core/DelimitedExport.h"
 
 using namespace orvix;
 using namespace orvix::test;
@@ -48,6 +49,11 @@ private Q_SLOTS:
         QCOMPARE(rows[1].cikkszam_nev, QStringLiteral("Árvíztűrő tükörfúrógép nagy teljesítményű"));
         QCOMPARE(sales(f->db(), from, to, QStringLiteral("brutto")).back().cikkszam, QStringLiteral("DRAGA"));
         QCOMPARE(sales(f->db(), from, to, QStringLiteral("odb")).front().cikkszam, QStringLiteral("DRAGA"));
+        // The delimited export takes the statement with its dates written in.
+        const auto exported = queryRows(f->db(), salesQuery(from, to).inlined());
+        QCOMPARE(exported->rowCount(), 3);
+        QVERIFY(exported->next());
+        QCOMPARE(exported->value(0).toString(), QStringLiteral("A-1"));
     }
 
     void mailBodyLineByLine() {
