@@ -36,9 +36,12 @@ std::optional<QDate> parseMonth(const QString& text) {
 AnalysisQuery revenueQuery(const QDate& firstMonth, const QDate& lastMonth) {
     const QString month = QStringLiteral("SUBSTR(CAST(dat_kiadva AS VARCHAR(10)), 1, 4) || "
                                          "SUBSTR(CAST(dat_kiadva AS VARCHAR(10)), 6, 2)");
+    // The type is compared as an expression ("prntip || ''") so that the
+    // engine reads the range through the issue-date index rather than every
+    // invoice of every year through the type index.
     return {QStringLiteral("SELECT %1 AS idoszak, SUM(netto) AS netto, SUM(brutto) AS brutto FROM szla "
                            "WHERE dat_kiadva BETWEEN ? AND ? AND storno = 'N' AND konyvelve = 'I' "
-                           "AND prntip IN ('S', 'M', 'J', 'W') GROUP BY %1 ORDER BY 1")
+                           "AND prntip || '' IN ('S', 'M', 'J', 'W') GROUP BY %1 ORDER BY 1")
                 .arg(month),
             {isoDate(monthStart(firstMonth)), isoDate(monthEnd(lastMonth))}};
 }
@@ -205,7 +208,7 @@ AnalysisQuery categoryQuery(const QDate& from, const QDate& to) {
                            "FROM szla INNER JOIN szla_sor ON szla_sor.szla = szla.szla "
                            "INNER JOIN cikkszam ON cikkszam.cikkszam = szla_sor.cikkszam "
                            "WHERE szla.dat_kiadva BETWEEN ? AND ? AND szla.konyvelve = 'I' AND szla.storno = 'N' "
-                           "AND szla.prntip IN ('S', 'M') "
+                           "AND szla.prntip || '' IN ('S', 'M') "
                            "GROUP BY COALESCE(TRIM(cikkszam.kategoria), '') ORDER BY 1"),
             {isoDate(from), isoDate(to)}};
 }
