@@ -222,4 +222,51 @@ std::vector<CategoryShare> categoryDistribution(Database& db, const QDate& from,
     return shares;
 }
 
+QImage categoryChartImage(const std::vector<CategoryShare>& shares, const QSize& size) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QFont font(report::kSansFamily);
+    font.setPixelSize(std::max(10, size.height() / 45));
+    p.setFont(font);
+    double total = 0;
+    for (const CategoryShare& s : shares)
+        total += std::max(0.0, s.osszar);
+    const double side = std::min(size.width(), size.height()) * 0.62;
+    const QRectF pie((size.width() - side) / 2, (size.height() - side) / 2, side, side);
+    if (total <= 0) {
+        p.setPen(Qt::gray);
+        p.drawEllipse(pie);
+        return image;
+    }
+    static const QColor colours[] = {QColor(31, 119, 180), QColor(255, 127, 14), QColor(44, 160, 44),
+                                     QColor(214, 39, 40),  QColor(148, 103, 189), QColor(140, 86, 75),
+                                     QColor(227, 119, 194), QColor(127, 127, 127), QColor(188, 189, 34),
+                                     QColor(23, 190, 207)};
+    double start = 90; // from twelve o'clock, clockwise
+    int i = 0;
+    for (const CategoryShare& s : shares) {
+        const double span = std::max(0.0, s.osszar) / total * 360;
+        p.setPen(QPen(Qt::white, 1));
+        p.setBrush(colours[i++ % 10]);
+        p.drawPie(pie, int(std::lround(start * 16)), int(std::lround(-span * 16)));
+        // The slice mark: a short line from the rim outwards, the label at its end.
+        const double middle = (start - span / 2) * M_PI / 180;
+        const QPointF centre = pie.center();
+        const double r = side / 2;
+        const QPointF rim = centre + QPointF(std::cos(middle) * r, -std::sin(middle) * r);
+        const QPointF end = centre + QPointF(std::cos(middle) * r * 1.15, -std::sin(middle) * r * 1.15);
+        p.setPen(QPen(Qt::black, 1));
+        p.drawLine(rim, end);
+        const QString label = s.kategoria;
+        const double w = QFontMetricsF(font).horizontalAdvance(label);
+        p.drawText(QPointF(std::cos(middle) >= 0 ? end.x() + 4 : end.x() - 4 - w, end.y() + font.pixelSize() / 3.0),
+                   label);
+        start -= span;
+    }
+    p.end();
+    return image;
+}
+
 } // namespace orvix
