@@ -1,3 +1,4 @@
+#include "analyses/AnalysisCommands.h"
 #include "cash/CashCommands.h"
 #include "core/ArchiveCommands.h"
 #include "core/CoreCommands.h"
@@ -28,6 +29,6 @@ int main(int argc, char** argv) {
     return orvix::cli::endCommandLine(
         orvix::cli::runCommandLine({&orvix::coreCommands(), &orvix::archiveCommands(), &orvix::settingsCommands(), &orvix::masterCommands(), &orvix::vatCommands(), &orvix::documentCommands(),
                                     &orvix::postingCommands(), &orvix::registerCommands(), &orvix::printCommands(),
-                                    &orvix::cashCommands(), &orvix::exportCommands(), &orvix::auditCommands(), &orvix::accountingCommands(), &orvix::warrantyCommands()},
+                                    &orvix::cashCommands(), &orvix::exportCommands(), &orvix::auditCommands(), &orvix::accountingCommands(), &orvix::analysisCommands(), &orvix::warrantyCommands()},
                                    QCoreApplication::arguments()));
 }

@@ -197,7 +197,8 @@ TableDef szlaSor() {
              chr("kozv_szolgaltatas", 1),
              integer("kulonb_szer_szab")},
             {"szla", "sor"},
-            {},
+            // The product history and the analyses look lines up by product.
+            {{"idx_szla_sor_cikkszam", "cikkszam"}},
             {}};
 }
 

@@ -12,8 +12,10 @@ namespace orvix {
 
 inline const QString kProductLabel = QStringLiteral("Orvix Számla");
 
-// Adds the page-footer band (12 mm) to a report of 190 mm width.
+// Adds the page-footer band (12 mm) to a report of the given width (190 mm:
+// A4 portrait; 277 mm: A4 landscape).
 void addListReportFooter(report::Report& r, const QString& title, const QString& reportName,
-                         const QDateTime& printedAt, const QString& productLabel = kProductLabel);
+                         const QDateTime& printedAt, const QString& productLabel = kProductLabel,
+                         double width = 190);
 
 } // namespace orvix

@@ -1,0 +1,327 @@
+#include "analyses/AnalysisCommands.h"
+
+#include "analyses/Histories.h"
+#include "analyses/Revenue.h"
+#include "analyses/Sales.h"
+#include "analyses/Turnover.h"
+#include "common/Database.h"
+#include "core/Locale.h"
+#include "core/Settings.h"
+#include "core/TextUtil.h"
+#include "data/Indexes.h"
+
+#include <QDir>
+
+namespace orvix {
+
+using namespace cli;
+
+namespace {
+
+const QString kTurnover = QStringLiteral("turnover");
+const QString kSales = QStringLiteral("sales");
+const QString kRevenue = QStringLiteral("revenue");
+const QString kHistory = QStringLiteral("history");
+const QString kStatement = QStringLiteral("statement");
+const QString kYear = QStringLiteral("--year");
+const QString kFrom = QStringLiteral("--from");
+const QString kTo = QStringLiteral("--to");
+const QString kPdf = QStringLiteral("--pdf");
+const QString kPng = QStringLiteral("--png");
+const QString kGross = QStringLiteral("--gross");
+const QString kCustomer = QStringLiteral("--customer");
+const QString kProduct = QStringLiteral("--product");
+const QString kMailBody = QStringLiteral("--mail-body");
+
+const QString kExitCodes = QStringLiteral("\n\nKilépési kódok: 0 siker, 1 az adatmappa nem olvasható vagy a fájl nem írható,\n"
+                                          "2 hibás parancssor.");
+
+// A number as the lists print it: the shortest general form with the
+// decimal comma.
+QString num(double v) {
+    return formatFloat(QString(), v);
+}
+
+// The period of --from D --to D; optional lets both be missing.
+std::optional<QString> period(const Arguments& parsed, QDate& from, QDate& to, bool optional = false) {
+    if (optional && !parsed.has(kFrom) && !parsed.has(kTo))
+        return std::nullopt;
+    QDate* dates[2] = {&from, &to};
+    const QString names[2] = {kFrom, kTo};
+    for (int i = 0; i < 2; ++i) {
+        if (!parsed.has(names[i]))
+            return QStringLiteral("hiányzik a(z) %1 dátum.").arg(names[i]);
+        *dates[i] = parseDate(parsed.value(names[i]).trimmed());
+        if (!dates[i]->isValid())
+            return QStringLiteral("érvénytelen dátum: \"%1\" (2026-12-10 vagy 2026.12.10).").arg(parsed.value(names[i]));
+    }
+    if (from > to)
+        return QStringLiteral("a --from dátum nem lehet későbbi a --to dátumnál.");
+    return std::nullopt;
+}
+
+std::optional<QString> pdfOption(const Arguments& parsed) {
+    if (parsed.has(kPdf) && parsed.value(kPdf).trimmed().isEmpty())
+        return QStringLiteral("a --pdf után a PDF fájl neve következik.");
+    return std::nullopt;
+}
+
+// Opens the folder and runs body; engine errors end the command with 1.
+int withFolder(const QString& folder, const QString& connection, const std::function<int(Database&)>& body) {
+    Database db(connection);
+    try {
+        db.open(folder);
+        return body(db);
+    } catch (const DbError& e) {
+        printError(e.text());
+    }
+    return Failed;
+}
+
+// Writes the report as PDF when --pdf names a file: 0, or 1 after the
+// message when the file cannot be written.
+int pdfResult(const Arguments& parsed, const std::function<report::Document()>& layOut) {
+    if (!parsed.has(kPdf))
+        return Success;
+    QString error;
+    if (!report::writePdf({layOut()}, parsed.value(kPdf), &error)) {
+        printError(error);
+        return Failed;
+    }
+    return Success;
+}
+
+int runTurnover(const Arguments& parsed) {
+    QString folder;
+    if (const auto error = folderArgument(parsed, kTurnover, folder))
+        return badArguments(kTurnover, *error);
+    if (!parsed.has(kYear))
+        return badArguments(kTurnover, QStringLiteral("hiányzik az év (--year Y)."));
+    qint64 year = 0;
+    if (const auto error = numberOption(parsed, kYear, 1, 9999, year))
+        return badArguments(kTurnover, *error);
+    if (const auto error = pdfOption(parsed))
+        return badArguments(kTurnover, *error);
+    return withFolder(folder, QStringLiteral("cli-turnover"), [&](Database& db) {
+        generateTurnover(db, int(year));
+        QStringList head{QStringLiteral("cikkszam"), QStringLiteral("megnevezes"), QStringLiteral("kategoria")};
+        for (int m = 1; m <= 12; ++m)
+            head << QStringLiteral("h%1").arg(m);
+        head << QStringLiteral("hatlag") << QStringLiteral("hossz");
+        for (int m = 1; m <= 12; ++m)
+            head << QStringLiteral("hn%1").arg(m);
+        head << QStringLiteral("hnatlag") << QStringLiteral("hnossz");
+        print(head.join(u';'));
+        for (const TurnoverRow& r : turnoverRows(db)) {
+            QStringList cells{r.cikkszam, r.cikkszam_nev, r.kategoria};
+            for (double v : r.h)
+                cells << num(v);
+            cells << num(r.hatlag) << num(r.hossz);
+            for (double v : r.hn)
+                cells << num(v);
+            cells << num(r.hnatlag) << num(r.hnossz);
+            print(cells.join(u';'));
+        }
+        return pdfResult(parsed, [&] {
+            return layOutTurnoverReport(db, loadSettings(db), turnoverPanelText(int(year)), TurnoverPage::Quantity);
+        });
+    });
+}
+
+int runSales(const Arguments& parsed) {
+    QString folder;
+    if (const auto error = folderArgument(parsed, kSales, folder))
+        return badArguments(kSales, *error);
+    QDate from, to;
+    if (const auto error = period(parsed, from, to))
+        return badArguments(kSales, *error);
+    if (const auto error = pdfOption(parsed))
+        return badArguments(kSales, *error);
+    return withFolder(folder, QStringLiteral("cli-sales"), [&](Database& db) {
+        const std::vector<SalesRow> rows = sales(db, from, to);
+        if (parsed.has(kMailBody)) {
+            QString body = salesMailBody(rows, salesPanelText(from, to));
+            body.chop(1);
+            print(body);
+        } else {
+            print(QStringLiteral("cikkszam;megnevezes;mennyiseg;netto;brutto"));
+            for (const SalesRow& r : rows)
+                print(QStringList{r.cikkszam, r.cikkszam_nev, num(r.odb), num(r.netto), num(r.brutto)}.join(u';'));
+        }
+        return pdfResult(parsed, [&] { return layOutSalesReport(db, loadSettings(db), from, to); });
+    });
+}
+
+int runRevenue(const Arguments& parsed) {
+    QString folder;
+    if (const auto error = folderArgument(parsed, kRevenue, folder))
+        return badArguments(kRevenue, *error);
+    std::optional<QDate> months[2];
+    const QString names[2] = {kFrom, kTo};
+    for (int i = 0; i < 2; ++i) {
+        if (!parsed.has(names[i]))
+            return badArguments(kRevenue, QStringLiteral("hiányzik a(z) %1 hónap (ÉÉÉÉHH).").arg(names[i]));
+        months[i] = parseMonth(parsed.value(names[i]));
+        if (!months[i])
+            return badArguments(kRevenue, QStringLiteral("érvénytelen hónap: \"%1\" (például 202612).")
+                                              .arg(parsed.value(names[i])));
+    }
+    if (*months[0] > *months[1])
+        return badArguments(kRevenue, QStringLiteral("a --from hónap nem lehet későbbi a --to hónapnál."));
+    if (parsed.has(kPng) && parsed.value(kPng).trimmed().isEmpty())
+        return badArguments(kRevenue, QStringLiteral("a --png után a kép fájl neve következik."));
+    if (const auto error = pdfOption(parsed))
+        return badArguments(kRevenue, *error);
+    return withFolder(folder, QStringLiteral("cli-revenue"), [&](Database& db) {
+        const std::vector<MonthSum> sums = revenueSums(db, *months[0], *months[1]);
+        print(QStringLiteral("idoszak;netto;brutto"));
+        for (const MonthSum& s : sums)
+            print(QStringList{s.idoszak, num(s.netto), num(s.brutto)}.join(u';'));
+        if (parsed.has(kPng)) {
+            const QString path = parsed.value(kPng);
+            if (!revenueChartImage(sums, parsed.has(kGross)).save(path, "PNG")) {
+                printError(QStringLiteral("A kép nem írható: %1").arg(QDir::toNativeSeparators(path)));
+                return int(Failed);
+            }
+        }
+        return pdfResult(parsed, [&] { return layOutRevenueReport(db, *months[0], *months[1]); });
+    });
+}
+
+int runHistory(const Arguments& parsed) {
+    QString folder;
+    if (const auto error = folderArgument(parsed, kHistory, folder))
+        return badArguments(kHistory, *error);
+    if (parsed.has(kCustomer) == parsed.has(kProduct))
+        return badArguments(kHistory, QStringLiteral("a --customer N és a --product CODE közül pontosan egyet kell megadni."));
+    qint64 customer = 0;
+    if (const auto error = numberOption(parsed, kCustomer, 0, 2147483647, customer))
+        return badArguments(kHistory, *error);
+    const QString product = parsed.value(kProduct).trimmed();
+    if (parsed.has(kProduct) && product.isEmpty())
+        return badArguments(kHistory, QStringLiteral("a --product után a cikkszám következik."));
+    QDate from, to;
+    if (const auto error = period(parsed, from, to, parsed.has(kProduct)))
+        return badArguments(kHistory, *error);
+    if (const auto error = pdfOption(parsed))
+        return badArguments(kHistory, *error);
+    return withFolder(folder, QStringLiteral("cli-history"), [&](Database& db) {
+        if (parsed.has(kCustomer)) {
+            print(QStringLiteral("szla;kiadva;fizhat;tipus;tipus_nev;szamla;netto;brutto;hatralek;fizetve"));
+            for (const CustomerHistoryRow& r : customerHistory(db, customer, from, to))
+                print(QStringList{QString::number(r.szla), formatDate(r.dat_kiadva), formatDate(r.dat_fizhat),
+                                  r.szlatip, r.szlatip_nev, QString::number(r.szlaszam), num(r.netto),
+                                  num(r.brutto), num(r.hatralek), r.fizetve}
+                          .join(u';'));
+            return pdfResult(parsed,
+                             [&] { return layOutCustomerHistoryReport(db, loadSettings(db), customer, from, to); });
+        }
+        // The product's lines are found through their index; an older
+        // folder gets it here (a folder that cannot be written still
+        // answers, only slower).
+        try {
+            for (const QString& warning : data::ensureIndexes(db).warnings)
+                printWarning(warning);
+        } catch (const DbError& e) {
+            printWarning(e.text());
+        }
+        std::optional<Period> within;
+        if (from.isValid())
+            within = Period{from, to};
+        print(QStringLiteral("szla;tipus;szamla;kiadva;ugyfel;sor;db;egysar;netto;afa;brutto"));
+        for (const ProductHistoryRow& r : productHistory(db, product, {}, within))
+            print(QStringList{QString::number(r.szla), r.prntip, QString::number(r.szlaszam),
+                              formatDate(r.dat_kiadva), r.ugyfel_nev, QString::number(r.sor), num(r.db),
+                              num(r.egysar), num(r.netto), num(r.afa), num(r.brutto)}
+                      .join(u';'));
+        if (parsed.has(kPdf) && !within)
+            within = Period{QDate(1900, 1, 1), QDate(9999, 12, 31)};
+        return pdfResult(parsed, [&] { return layOutProductHistoryReport(db, product, within->from, within->to); });
+    });
+}
+
+int runStatement(const Arguments& parsed) {
+    QString folder;
+    if (const auto error = folderArgument(parsed, kStatement, folder))
+        return badArguments(kStatement, *error);
+    std::optional<qint64> customer;
+    if (parsed.has(kCustomer)) {
+        qint64 n = 0;
+        if (const auto error = numberOption(parsed, kCustomer, 0, 2147483647, n))
+            return badArguments(kStatement, *error);
+        customer = n;
+    }
+    if (const auto error = pdfOption(parsed))
+        return badArguments(kStatement, *error);
+    return withFolder(folder, QStringLiteral("cli-statement"), [&](Database& db) {
+        print(QStringLiteral("ugyfel;ugyfel_nev;szamla;tipus;kiadva;fizhat;brutto;eddig_fizetve;hatralek"));
+        for (const StatementRow& r : accountStatement(db, customer))
+            print(QStringList{QString::number(r.ugyfel), r.ugyfel_nev, QString::number(r.szlaszam), r.prntip,
+                              formatDate(r.dat_kiadva), formatDate(r.dat_fizhat), num(r.brutto),
+                              num(r.penzfizetve), num(r.hatralek)}
+                      .join(u';'));
+        return pdfResult(parsed, [&] { return layOutAccountStatement(db, loadSettings(db), customer); });
+    });
+}
+
+} // namespace
+
+const CommandTable& analysisCommands() {
+    static const CommandTable table{
+        {kTurnover, QStringLiteral("DIR --year Y [--pdf FILE]"), QStringLiteral("forgalom elemzés egy évre"),
+         QStringLiteral("Használat: Orvix_Szamla_Cli turnover DIR --year Y [--pdf FILE]\n"
+                        "\n"
+                        "Elkészíti a DIR adatmappa Y évének forgalom elemzését (a termékek havi\n"
+                        "mennyiségei és nettó bevételei, átlaguk és összegük a cikktörzsben, egy\n"
+                        "lépésben: hiba esetén az előző elemzés adatai maradnak), majd kiírja a nem\n"
+                        "törölt termékek sorait pontosvesszővel tagolva, cikkszám szerint.\n"
+                        "--pdf FILE: a \"Forgalom elemzés\" lista (mennyiségek) PDF fájlba.") +
+             kExitCodes,
+         {{kYear, kPdf}}, runTurnover},
+        {kSales, QStringLiteral("DIR --from D --to D [--mail-body] [--pdf FILE]"),
+         QStringLiteral("értékesítések termékenként"),
+         QStringLiteral("Használat: Orvix_Szamla_Cli sales DIR --from D --to D [--mail-body] [--pdf FILE]\n"
+                        "\n"
+                        "A két dátum között (mindkettőt beleértve) kiadott, könyvelt bizonylatok\n"
+                        "tételeit összegzi termékenként (mennyiség, nettó, bruttó), cikkszám szerint,\n"
+                        "pontosvesszővel tagolva. --mail-body: az e-mailben küldött szöveget írja ki.\n"
+                        "--pdf FILE: az \"Értékesítések\" lista PDF fájlba.\n"
+                        "A dátum alakja 2026-12-10 vagy 2026.12.10.") +
+             kExitCodes,
+         {{kFrom, kTo, kPdf}, {}, {kMailBody}}, runSales},
+        {kRevenue, QStringLiteral("DIR --from YYYYMM --to YYYYMM [--gross] [--png FILE] [--pdf FILE]"),
+         QStringLiteral("árbevétel havonta"),
+         QStringLiteral("Használat: Orvix_Szamla_Cli revenue DIR --from YYYYMM --to YYYYMM [--gross]\n"
+                        "                               [--png FILE] [--pdf FILE]\n"
+                        "\n"
+                        "A két hónap között (mindkettőt beleértve) kiadott, könyvelt, nem sztornózott\n"
+                        "számlák, helyesbítő számlák és érvénytelenítő okiratok nettó és bruttó összegét\n"
+                        "írja ki havonta, pontosvesszővel tagolva. --png FILE: a nettó (--gross: a bruttó)\n"
+                        "árbevétel grafikonja PNG képként; --pdf FILE: az \"Árbevétel alakulása\" lista.") +
+             kExitCodes,
+         {{kFrom, kTo, kPng, kPdf}, {}, {kGross}}, runRevenue},
+        {kHistory, QStringLiteral("DIR --customer N|--product CODE [--from D --to D] [--pdf FILE]"),
+         QStringLiteral("ügyféltörténet vagy cikktörténet"),
+         QStringLiteral("Használat: Orvix_Szamla_Cli history DIR --customer N --from D --to D [--pdf FILE]\n"
+                        "       Orvix_Szamla_Cli history DIR --product CODE [--from D --to D] [--pdf FILE]\n"
+                        "\n"
+                        "--customer N: az N számú ügyfél két dátum között kiadott, könyvelt, nem\n"
+                        "sztornózott bizonylatai. --product CODE: a termék minden bizonylattétele\n"
+                        "(sztornózott és nem könyvelt bizonylatoké is), dátumok megadásával csak az\n"
+                        "időszaké. Pontosvesszővel tagolva; --pdf FILE: az \"Ügyféltörténet\", illetve a\n"
+                        "\"Cikktörténet\" lista PDF fájlba. A dátum alakja 2026-12-10 vagy 2026.12.10.") +
+             kExitCodes,
+         {{kCustomer, kProduct, kFrom, kTo, kPdf}}, runHistory},
+        {kStatement, QStringLiteral("DIR [--customer N] [--pdf FILE]"), QStringLiteral("ügyfél folyószámla"),
+         QStringLiteral("Használat: Orvix_Szamla_Cli statement DIR [--customer N] [--pdf FILE]\n"
+                        "\n"
+                        "A ki nem fizetett, könyvelt, nem sztornózott számlák, helyesbítő számlák és\n"
+                        "érvénytelenítő okiratok ügyfelenként (--customer N: csak az N számú ügyfélé),\n"
+                        "pontosvesszővel tagolva: bruttó, eddig fizetve, hátralék. --pdf FILE: az\n"
+                        "\"Ügyfél folyószámla\" lista PDF fájlba.") +
+             kExitCodes,
+         {{kCustomer, kPdf}}, runStatement}};
+    return table;
+}
+
+} // namespace orvix
