@@ -14,6 +14,8 @@
 #include <QLineSeries>
 #include <QValueAxis>
 
+#include <algorithm>
+
 namespace orvix::ui {
 
 Tfrm_Arbevetel::Tfrm_Arbevetel(Database& db, const QDate& firstMonth, const QDate& lastMonth, bool gross,

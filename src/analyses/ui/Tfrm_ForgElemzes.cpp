@@ -163,11 +163,12 @@ void Tfrm_ForgElemzes::generate() {
         m_progress->setValue(value);
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
+    // A failed generation is undone as a whole: the figures shown stay.
     const std::optional<int> year = askAndGenerateTurnover(m_db, dialogs(), QDate::currentDate(), progress);
-    if (year)
+    if (year) {
         m_panel->setText(turnoverPanelText(year));
-    if (year || m_progress->isVisible())
         reload(m_order);
+    }
     m_progress->reset();
     m_progress->hide();
 }
@@ -193,7 +194,7 @@ void Tfrm_ForgElemzes::exportHtml() {
     for (int m = 1; m <= 12; ++m)
         sums << prefix + QString::number(m);
     sums << prefix + QStringLiteral("atlag") << prefix + QStringLiteral("ossz");
-    const HtmlList list = analysisHtmlList(*grid(page), *model(page), panelText(), QString(), sums.join(u';'),
+    const HtmlList list = analysisHtmlList(*grid(page), *model(page), panelText(), QString(), sums.join(QLatin1Char(';')),
                                            QStringLiteral("kategoria"), [this](int row, const QString& field) {
                                                return field == QLatin1String("kategoria")
                                                           ? QVariant(m_rows[size_t(row)].kategoria)
