@@ -8,7 +8,9 @@
 #include "common/Database.h"
 #include "printing/InvoicePrint.h"
 
+#include <QCoreApplication>
 #include <QPrinter>
+#include <QWidget>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -94,6 +96,17 @@ public:
 private:
     Database& m_db;
 };
+
+// With ORVIX_SHOTS naming a folder, the window as it looks is saved there as
+// name.png, to be looked at by a person.
+inline void keepShot(QWidget& window, const QString& name) {
+    const QString folder = qEnvironmentVariable("ORVIX_SHOTS");
+    if (folder.isEmpty())
+        return;
+    window.show();
+    QCoreApplication::processEvents();
+    window.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
 
 // Every text of a page of a laid-out report, joined by blanks.
 inline QString pageTexts(const report::Document& doc, int page = 0) {

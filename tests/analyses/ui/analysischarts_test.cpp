@@ -109,6 +109,7 @@ private Q_SLOTS:
         w.resize(800, 500);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
+        keepShot(w, QStringLiteral("arbevetel"));
         for (const char* name : {"aNyomtat", "aMentes", "aAdatexport", "aLista", "aBezar"})
             QVERIFY2(w.action(QLatin1String(name)), name);
 
@@ -166,6 +167,7 @@ private Q_SLOTS:
         QCOMPARE(pie->slices().at(1)->value(), 300.0);
         QVERIFY(pie->slices().at(1)->isLabelVisible());
         QVERIFY(!w.action(QStringLiteral("aLista")));
+        keepShot(w, QStringLiteral("megoszlas"));
         w.action(QStringLiteral("aAdatexport"))->trigger();
         QCOMPARE(out->exports.back().fileName, QStringLiteral("megoszlás.csv"));
         QCOMPARE(out->exports.back().rows, 2);

@@ -167,6 +167,7 @@ private Q_SLOTS:
         QTableView* g = w.grid(TurnoverPage::Value);
         QCOMPARE(g->columnWidth(0), int((g->width() - 44) * 0.12));
         QCOMPARE(g->columnWidth(7), int((g->width() - 44) * 0.05));
+        keepShot(w, QStringLiteral("forgelemzes"));
     }
 
     void customerTotalsWindow() {
@@ -184,6 +185,7 @@ private Q_SLOTS:
         QCOMPARE(cell(m, 0, 2), QStringLiteral("1 200"));
         QCOMPARE(cell(m, 1, 1), QStringLiteral("3"));
         QCOMPARE(w.positionText(), QStringLiteral("2: 1"));
+        keepShot(w, QStringLiteral("top50"));
 
         // In a number order the search finds nothing.
         w.searchBox()->setText(QStringLiteral("áb"));
@@ -263,6 +265,7 @@ private Q_SLOTS:
         QCOMPARE(w.model()->data(w.model()->index(0, 8), Qt::EditRole).toString(), QStringLiteral("I"));
         QCOMPARE(cell(w.model(), 0, 8), QString());
         QCOMPARE(w.positionText(), QStringLiteral("2: 1"));
+        keepShot(w, QStringLiteral("ugyfeltortenet"));
 
         out->choice = -1;
         w.action(QStringLiteral("aExcel"))->trigger();
@@ -303,6 +306,7 @@ private Q_SLOTS:
         QCOMPARE(w.model()->rowCount(), 4);
         QCOMPARE(cell(w.model(), 3, 1), QString::number(f->db().queryInt(QStringLiteral("SELECT szlaszam FROM szla WHERE szla=?"), 0, {d5})));
         QCOMPARE(cell(w.model(), 2, 4), QStringLiteral("-1"));
+        keepShot(w, QStringLiteral("cikktortenet"));
 
         w.titleClicked(3);
         QCOMPARE(w.order(), QStringLiteral("ugyfel_nev"));
@@ -363,6 +367,7 @@ private Q_SLOTS:
             QVERIFY(w.popupMenu()->actions().contains(w.action(QLatin1String(name))));
         QCOMPARE(w.action(QStringLiteral("aEmail"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+M")));
         QCOMPARE(w.action(QStringLiteral("aNyomKep"))->text(), QStringLiteral("Nyom.kép"));
+        keepShot(w, QStringLiteral("ertbong"));
 
         w.action(QStringLiteral("aEmail"))->trigger();
         QCOMPARE(out->mails.size(), size_t(1));
