@@ -353,9 +353,13 @@ report::Document layOutProductHistoryReport(Database& db, const QString& code, c
     c.field = QStringLiteral("cikkszam_nev");
     c.rect = QRectF(42, 1.5, 148, 3.8);
     head.items.push_back(c);
+    // The group is headed by the product master's name; the lines' own
+    // names (typed on each document) vary.
+    const QString masterName =
+        db.queryText(QStringLiteral("SELECT cikkszam_nev FROM cikkszam WHERE cikkszam = ?"), {}, {code}).trimmed();
     for (const ProductHistoryRow& p : productHistory(db, code, {}, Period{from, to}))
         r.rows.push_back({{QStringLiteral("cikkszam"), p.cikkszam},
-                          {QStringLiteral("cikkszam_nev"), p.cikkszam_nev},
+                          {QStringLiteral("cikkszam_nev"), masterName.isEmpty() ? p.cikkszam_nev : masterName},
                           {QStringLiteral("szlaszam"), p.szlaszam},
                           {QStringLiteral("prntip_nev"), p.prntip_nev},
                           {QStringLiteral("dat_kiadva"), p.dat_kiadva},
