@@ -1083,7 +1083,7 @@ void Tfrm_Main::applyColumnWidths(int list) {
     QVector<int> widths, minimums;
     int widest = 0;
     for (int c = 0; c < fractions.size() && c < def.columns.size(); ++c) {
-        const ListColumn& col = def.columns.at(c);
+        const PagedColumn& col = def.columns.at(c);
         QString sample;
         switch (col.format) {
         case ColumnFormat::Date:
@@ -1244,7 +1244,7 @@ void Tfrm_Main::deleteRow(int list) {
 void Tfrm_Main::exportShownList(int list) {
     const RegisterListDef& def = registerList(list);
     QHash<QString, QString> labels;
-    for (const ListColumn& c : def.columns)
+    for (const PagedColumn& c : def.columns)
         labels.insert(c.field, c.caption);
     const PagedQuery& q = m_models[list]->query();
     m_exportList(listCsvQuery(list, q.orderField(), q.descending()), QDir(ui::userFilesFolder()).filePath(def.csvName), labels);
@@ -1255,7 +1255,7 @@ HtmlList Tfrm_Main::htmlListOf(int list) const {
     HtmlList page = registerHtmlList(list, *model, app().settings, false);
     // The columns as the grid shows them: its order, its widths.
     const QVector<HtmlColumn> listed = page.columns;
-    const QVector<ListColumn> columns = model->columns();
+    const QVector<PagedColumn> columns = model->columns();
     page.columns = ui::gridColumns(*m_grids[list], [&columns](int c) {
         return c >= 0 && c < columns.size() ? columns.at(c).field : QString();
     });
