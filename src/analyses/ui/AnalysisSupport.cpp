@@ -14,6 +14,7 @@
 #include "printing/ui/Tfrm_NyomValaszt.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QDir>
 #include <QFileDialog>
 #include <QPainter>
@@ -142,6 +143,33 @@ void TickDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     const bool ticked = index.data(Qt::EditRole).toString().trimmed() == QLatin1String("I");
     box.state = QStyle::State_Enabled | (ticked ? QStyle::State_On : QStyle::State_Off);
     style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, widget);
+}
+
+// ---- Column widths ---------------------------------------------------------------
+
+namespace {
+
+class ColumnFitter : public QObject {
+public:
+    ColumnFitter(QTableView* grid, std::function<void(QTableView*)> fit)
+        : QObject(grid), m_grid(grid), m_fit(std::move(fit)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize)
+            m_fit(m_grid);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QTableView* m_grid;
+    std::function<void(QTableView*)> m_fit;
+};
+
+} // namespace
+
+void fitColumnsOnResize(QTableView* grid, std::function<void(QTableView* grid)> fit) {
+    grid->viewport()->installEventFilter(new ColumnFitter(grid, std::move(fit)));
 }
 
 // ---- HTML page --------------------------------------------------------------------

@@ -86,6 +86,10 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };
 
+// Calls fit with the grid whenever its visible area changes size (the
+// window's own resize comes before its layout has sized the grid).
+void fitColumnsOnResize(QTableView* grid, std::function<void(QTableView* grid)> fit);
+
 // The HTML page of a grid over an AnalysisModel: its visible columns with
 // the shown texts; sums (field names separated by ";") with the columns'
 // pictures; value and text of a field that is no column (the group field)

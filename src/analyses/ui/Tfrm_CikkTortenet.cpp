@@ -76,6 +76,7 @@ Tfrm_CikkTortenet::Tfrm_CikkTortenet(Database& db, const QString& code, QWidget*
     connect(g->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &Tfrm_CikkTortenet::updatePosition);
 
     m_chooseProduct = [this](const QString& current) { return chooseHistoryProduct(this, m_db, current); };
+    fitColumnsOnResize(g, [](QTableView* grid) { fitColumnShares(grid, {0.05, 0.09, 0.11, 0.31, 0.08, 0.12, 0.12, 0.12}, grid->viewport()->width()); });
     finishWindow(780, 480);
     reload();
 }
@@ -169,11 +170,6 @@ void Tfrm_CikkTortenet::exportRows() {
 
 void Tfrm_CikkTortenet::exportHtml() {
     analysisOutputs().exportHtml(this, analysisHtmlList(*grid(), *m_model, QStringLiteral("Cikk-karton"), m_code));
-}
-
-void Tfrm_CikkTortenet::resizeEvent(QResizeEvent* event) {
-    ListWindow::resizeEvent(event);
-    fitColumnShares(grid(), {0.05, 0.09, 0.11, 0.31, 0.08, 0.12, 0.12, 0.12}, grid()->viewport()->width());
 }
 
 } // namespace orvix::ui

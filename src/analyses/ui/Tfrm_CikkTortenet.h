@@ -39,9 +39,6 @@ public:
     void exportHtml();
     void titleClicked(int column);
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     void reload();
     void updatePosition();

@@ -76,6 +76,7 @@ Tfrm_ErtBong::Tfrm_ErtBong(Database& db, const Period& period, QWidget* parent, 
     connect(g->horizontalHeader(), &QHeaderView::sectionClicked, this, &Tfrm_ErtBong::titleClicked);
     connect(g->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &Tfrm_ErtBong::updatePosition);
 
+    fitColumnsOnResize(g, [](QTableView* grid) { fitColumnShares(grid, {0.22, 0.33, 0.15, 0.15, 0.15}, grid->viewport()->width()); });
     finishWindow(720, 480);
     reload();
 }
@@ -157,11 +158,6 @@ void Tfrm_ErtBong::mail() {
 void Tfrm_ErtBong::exportHtml() {
     analysisOutputs().exportHtml(this,
                                  analysisHtmlList(*grid(), *m_model, QStringLiteral("Készletváltozások"), panelText()));
-}
-
-void Tfrm_ErtBong::resizeEvent(QResizeEvent* event) {
-    ListWindow::resizeEvent(event);
-    fitColumnShares(grid(), {0.22, 0.33, 0.15, 0.15, 0.15}, grid()->viewport()->width());
 }
 
 } // namespace orvix::ui

@@ -74,6 +74,14 @@ Tfrm_ForgElemzes::Tfrm_ForgElemzes(Database& db, QWidget* parent, Dialogs* dialo
         m_grids[p] = makeGrid(m_models[p], p == 0 ? QStringLiteral("DBGrid1") : QStringLiteral("DBGrid2"));
         m_pages->addTab(m_grids[p], pageTitles[p]);
         connect(m_grids[p]->horizontalHeader(), &QHeaderView::sectionClicked, this, &Tfrm_ForgElemzes::titleClicked);
+        // Code 12 %, name 18 %, each figure 5 % of the grid's width less 44.
+        fitColumnsOnResize(m_grids[p], [](QTableView* g) {
+            const int width = g->width() - 44;
+            g->setColumnWidth(0, int(width * 0.12));
+            g->setColumnWidth(1, int(width * 0.18));
+            for (int c = 2; c < g->model()->columnCount(); ++c)
+                g->setColumnWidth(c, int(width * 0.05));
+        });
     }
     QStatusBar* status = makeStatusBar();
     layOut(bar, panel, nullptr, m_pages, status);
@@ -202,21 +210,6 @@ void Tfrm_ForgElemzes::exportHtml() {
                                            });
     analysisOutputs().exportHtml(this, list);
     reload(order);
-}
-
-void Tfrm_ForgElemzes::fitColumns() {
-    for (QTableView* g : m_grids) {
-        const int width = g->width() - 44;
-        g->setColumnWidth(0, int(width * 0.12));
-        g->setColumnWidth(1, int(width * 0.18));
-        for (int c = 2; c < g->model()->columnCount(); ++c)
-            g->setColumnWidth(c, int(width * 0.05));
-    }
-}
-
-void Tfrm_ForgElemzes::resizeEvent(QResizeEvent* event) {
-    ListWindow::resizeEvent(event);
-    fitColumns();
 }
 
 } // namespace orvix::ui

@@ -38,12 +38,8 @@ public:
     void print();
     void titleClicked(int column);
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     void reload(const QString& order);
-    void fitColumns();
     void updatePosition();
     void exportHtml();
 

@@ -48,6 +48,7 @@ Tfrm_Top50::Tfrm_Top50(Database& db, const Period& period, QWidget* parent, Dial
     connect(searchBox(), &QLineEdit::textChanged, this, &Tfrm_Top50::search);
     connect(g->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &Tfrm_Top50::updatePosition);
 
+    fitColumnsOnResize(g, [](QTableView* grid) { fitColumnShares(grid, {0.52, 0.14, 0.16, 0.16}, grid->viewport()->width()); });
     finishWindow(640, 480);
     reload();
 }
@@ -131,11 +132,6 @@ void Tfrm_Top50::print() {
             analysisOutputs().exportHtml(this, analysisHtmlList(*grid(), *m_model, windowTitle(), panelText().trimmed(),
                                                                 QStringLiteral("vasarlas;netto;brutto")));
         });
-}
-
-void Tfrm_Top50::resizeEvent(QResizeEvent* event) {
-    ListWindow::resizeEvent(event);
-    fitColumnShares(grid(), {0.52, 0.14, 0.16, 0.16}, grid()->viewport()->width());
 }
 
 } // namespace orvix::ui

@@ -29,9 +29,6 @@ public:
     void print();
     void titleClicked(int column);
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     void reload();
     void search(const QString& text);

@@ -80,6 +80,7 @@ Tfrm_UgyfelTortenet::Tfrm_UgyfelTortenet(Database& db, qint64 customer, const Pe
             return std::nullopt;
         return choice->ugyfel;
     };
+    fitColumnsOnResize(g, [](QTableView* grid) { fitColumnShares(grid, {0.11, 0.11, 0.05, 0.17, 0.08, 0.13, 0.13, 0.13, 0.07}, grid->viewport()->width()); });
     finishWindow(760, 480);
     reload();
 }
@@ -174,11 +175,6 @@ void Tfrm_UgyfelTortenet::exportRows() {
 
 void Tfrm_UgyfelTortenet::exportHtml() {
     analysisOutputs().exportHtml(this, analysisHtmlList(*grid(), *m_model, kCustomerHistoryTitle, panelText()));
-}
-
-void Tfrm_UgyfelTortenet::resizeEvent(QResizeEvent* event) {
-    ListWindow::resizeEvent(event);
-    fitColumnShares(grid(), {0.11, 0.11, 0.05, 0.17, 0.08, 0.13, 0.13, 0.13, 0.07}, grid()->viewport()->width());
 }
 
 } // namespace orvix::ui

@@ -42,9 +42,6 @@ public:
     void exportRows();
     void exportHtml();
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     void reload();
     void updatePosition();

@@ -9,6 +9,7 @@
 #include "printing/InvoicePrint.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QPrinter>
 #include <QWidget>
 #include <QSqlQuery>
@@ -38,6 +39,9 @@ public:
     std::vector<std::pair<report::Document, QString>> printed;
     std::vector<Export> exports;
     std::vector<HtmlList> pages;
+    // The texts of each page's rows by field (its columns and its group
+    // field), read while the export runs, as the page writer reads them.
+    std::vector<std::vector<QHash<QString, QString>>> pageRows;
     std::vector<MailMessage> mails;
     QString savePath;             // the save dialog's answer
     QString saveFilter;
@@ -69,7 +73,19 @@ public:
             }
             exports.push_back(e);
         };
-        o.exportHtml = [this](QWidget*, const HtmlList& list) { pages.push_back(list); };
+        o.exportHtml = [this](QWidget*, const HtmlList& list) {
+            pages.push_back(list);
+            std::vector<QHash<QString, QString>> rows;
+            for (int r = 0; r < list.rowCount; ++r) {
+                QHash<QString, QString> row;
+                for (const HtmlColumn& c : list.columns)
+                    row.insert(c.field, list.text(r, c.field));
+                if (!list.groupField.isEmpty())
+                    row.insert(list.groupField, list.text(r, list.groupField));
+                rows.push_back(row);
+            }
+            pageRows.push_back(rows);
+        };
         o.mail = [this](QWidget*, const MailMessage& m) {
             mails.push_back(m);
             return true;

@@ -178,7 +178,7 @@ private Q_SLOTS:
         // opens nothing; a cancelled question neither.
         f->dialogs.answers = {QStringList{QStringLiteral("2026.13"), QStringLiteral("2026.12")}};
         openRevenueChart(nullptr, f->db(), f->dialogs, false);
-        QCOMPARE(f->dialogs.askedOf(QStringLiteral("error")), QStringList{QStringLiteral("error: Hibás hónap: 2026.13")});
+        QCOMPARE(f->dialogs.askedOf(QStringLiteral("error")), QStringList{QStringLiteral("Hibás hónap: 2026.13")});
         f->dialogs.answers = {QStringList{QStringLiteral("2026.05"), QStringLiteral("2026.02")}};
         openRevenueChart(nullptr, f->db(), f->dialogs, true);
         QCOMPARE(f->dialogs.askedOf(QStringLiteral("error")).size(), 2);
@@ -228,7 +228,7 @@ private Q_SLOTS:
         {
             Database db(QStringLiteral("fixture"));
             data::createDataFolder(db, m_tmp.filePath(QStringLiteral("xdg/Orvix_Szamla/Data")));
-            db.execSql(QStringLiteral("INSERT INTO cikkszam (cikkszam, cikkszam_nev, torolve) VALUES ('K1', 'Körte', 'N')"));
+            db.execSql(QStringLiteral("INSERT INTO cikkszam (cikkszam, cikkszam_nev, torolve, eloleg) VALUES ('K1', 'Körte', 'N', 'N')"));
             db.execSql(QStringLiteral("INSERT INTO ugyfel (ugyfel_nev, torolve) VALUES ('Anna', 'N')"));
             anna = db.queryInt(QStringLiteral("SELECT MAX(ugyfel) FROM ugyfel"), 0);
             db.execSql(QStringLiteral("INSERT INTO ugyfel (ugyfel_nev, torolve) VALUES ('Béla', 'N')"));

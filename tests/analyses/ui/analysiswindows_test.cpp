@@ -109,7 +109,7 @@ private Q_SLOTS:
         f->dialogs.answers = {2026};
         w.action(QStringLiteral("aGeneral"))->trigger();
         QCOMPARE(f->dialogs.askedOf(QStringLiteral("inputNumber")).last(),
-                 QStringLiteral("inputNumber: Év megadás | Add meg az évet!"));
+                 QStringLiteral("Év megadás | Add meg az évet!"));
         QCOMPARE(w.panelText(), QStringLiteral("Forgalom elemzés 2026 évre"));
         QVERIFY(!w.progressBar()->isVisible());
         // A1: March 3 + 2, April -1 + 1 (the cancelled one is finalised too).
@@ -154,8 +154,12 @@ private Q_SLOTS:
         QVERIFY(page.sumList.startsWith(QStringLiteral("hn1;hn2;")));
         QVERIFY(page.sumList.endsWith(QStringLiteral("hnatlag;hnossz")));
         QCOMPARE(page.rowCount, 3);
-        QCOMPARE(page.text(0, QStringLiteral("kategoria")), QString());
-        QCOMPARE(page.text(0, QStringLiteral("cikkszam")), QStringLiteral("C3"));
+        // Grouped: the product without a category first, then the "GY" ones.
+        const auto& pageRows = out->pageRows.back();
+        QCOMPARE(pageRows[0].value(QStringLiteral("kategoria")), QString());
+        QCOMPARE(pageRows[0].value(QStringLiteral("cikkszam")), QStringLiteral("C3"));
+        QCOMPARE(pageRows[1].value(QStringLiteral("kategoria")), QStringLiteral("GY"));
+        QCOMPARE(pageRows[1].value(QStringLiteral("hn3")), QStringLiteral("500"));
         QCOMPARE(w.order(), QStringLiteral("cikkszam_nev"));
         QCOMPARE(cell(quantities, 0, 1), QStringLiteral("Alma"));
 
@@ -359,10 +363,12 @@ private Q_SLOTS:
                                                  QStringLiteral("mennyiség"), QStringLiteral("nettó"),
                                                  QStringLiteral("bruttó")}));
         QCOMPARE(w.model()->highlighted(), QList<int>{0});
-        // A1: 3 + 2 - 1 + 1; B2: 5 (the unfinished one left out).
+        // A1: 3 + 2 - 1 + 1; B2: 5 and the proforma's 9 (every type
+        // counts), the unfinished one left out.
         QCOMPARE(w.model()->rowCount(), 2);
         QCOMPARE(cell(w.model(), 0, 2), QStringLiteral("5"));
-        QCOMPARE(cell(w.model(), 1, 3), QStringLiteral("1 000"));
+        QCOMPARE(cell(w.model(), 1, 2), QStringLiteral("14"));
+        QCOMPARE(cell(w.model(), 1, 3), QStringLiteral("2 800"));
         for (const char* name : {"aDatum", "aNyomtat", "aNyomKep", "aExcel", "aEmail", "aHtml", "aBezar"})
             QVERIFY(w.popupMenu()->actions().contains(w.action(QLatin1String(name))));
         QCOMPARE(w.action(QStringLiteral("aEmail"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+M")));
