@@ -4,6 +4,11 @@
 // grouped query run on the engine; and the list reports laid out over those
 // rows. Targets: generation under 5 s, the others under 1 s.
 //
+// The bare query is the straightforward statement of the same sums (grouped
+// on the column as it is, through the plan the engine picks), read to its
+// end with nothing else; where the program's statement is shaped to read
+// less, its ratio falls below 1.
+//
 //   analyses_bench DIR [--cpu]
 //
 // DIR is a folder made by "Orvix_Szamla_Cli demo-data DIR --customers 20000

@@ -23,6 +23,7 @@ const QString kSales = QStringLiteral("sales");
 const QString kRevenue = QStringLiteral("revenue");
 const QString kHistory = QStringLiteral("history");
 const QString kStatement = QStringLiteral("statement");
+const QString kCategories = QStringLiteral("categories");
 const QString kYear = QStringLiteral("--year");
 const QString kFrom = QStringLiteral("--from");
 const QString kTo = QStringLiteral("--to");
@@ -264,6 +265,28 @@ int runStatement(const Arguments& parsed) {
     });
 }
 
+int runCategories(const Arguments& parsed) {
+    QString folder;
+    if (const auto error = folderArgument(parsed, kCategories, folder))
+        return badArguments(kCategories, *error);
+    QDate from, to;
+    if (const auto error = period(parsed, from, to))
+        return badArguments(kCategories, *error);
+    if (parsed.has(kPng) && parsed.value(kPng).trimmed().isEmpty())
+        return badArguments(kCategories, QStringLiteral("a --png után a kép fájl neve következik."));
+    return withFolder(folder, QStringLiteral("cli-categories"), [&](Database& db) {
+        const std::vector<CategoryShare> shares = categoryDistribution(db, from, to);
+        print(QStringLiteral("kategoria;osszar"));
+        for (const CategoryShare& s : shares)
+            print(s.kategoria + u';' + num(s.osszar));
+        if (parsed.has(kPng) && !categoryChartImage(shares).save(parsed.value(kPng), "PNG")) {
+            printError(QStringLiteral("A kép nem írható: %1").arg(QDir::toNativeSeparators(parsed.value(kPng))));
+            return int(Failed);
+        }
+        return int(Success);
+    });
+}
+
 } // namespace
 
 const CommandTable& analysisCommands() {
@@ -320,7 +343,17 @@ const CommandTable& analysisCommands() {
                         "pontosvesszővel tagolva: bruttó, eddig fizetve, hátralék. --pdf FILE: az\n"
                         "\"Ügyfél folyószámla\" lista PDF fájlba.") +
              kExitCodes,
-         {{kCustomer, kPdf}}, runStatement}};
+         {{kCustomer, kPdf}}, runStatement},
+        {kCategories, QStringLiteral("DIR --from D --to D [--png FILE]"),
+         QStringLiteral("értékesítés megoszlása kategóriánként"),
+         QStringLiteral("Használat: Orvix_Szamla_Cli categories DIR --from D --to D [--png FILE]\n"
+                        "\n"
+                        "A két dátum között kiadott, könyvelt, nem sztornózott számlák nettó\n"
+                        "értékesítése termékkategóriánként, pontosvesszővel tagolva (a kategória\n"
+                        "nélküli termékek egy üres nevű sorban). --png FILE: a kördiagram PNG képként.\n"
+                        "A dátum alakja 2026-12-10 vagy 2026.12.10.") +
+             kExitCodes,
+         {{kFrom, kTo, kPng}}, runCategories}};
     return table;
 }
 

@@ -4,6 +4,7 @@
 //   revenue DIR --from YYYYMM --to YYYYMM [--gross] [--png FILE] [--pdf FILE]
 //   history DIR --customer N|--product CODE [--from D --to D] [--pdf FILE]
 //   statement DIR [--customer N] [--pdf FILE]
+//   categories DIR --from D --to D [--png FILE]
 #pragma once
 
 #include "core/CommandLine.h"

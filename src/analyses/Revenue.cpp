@@ -36,9 +36,12 @@ std::optional<QDate> parseMonth(const QString& text) {
 AnalysisQuery revenueQuery(const QDate& firstMonth, const QDate& lastMonth) {
     const QString month = QStringLiteral("SUBSTR(CAST(dat_kiadva AS VARCHAR(10)), 1, 4) || "
                                          "SUBSTR(CAST(dat_kiadva AS VARCHAR(10)), 6, 2)");
+    // The type is compared as an expression ("prntip || ''") so that the
+    // engine reads the range through the issue-date index rather than every
+    // invoice of every year through the type index.
     return {QStringLiteral("SELECT %1 AS idoszak, SUM(netto) AS netto, SUM(brutto) AS brutto FROM szla "
                            "WHERE dat_kiadva BETWEEN ? AND ? AND storno = 'N' AND konyvelve = 'I' "
-                           "AND prntip IN ('S', 'M', 'J', 'W') GROUP BY %1 ORDER BY 1")
+                           "AND prntip || '' IN ('S', 'M', 'J', 'W') GROUP BY %1 ORDER BY 1")
                 .arg(month),
             {isoDate(monthStart(firstMonth)), isoDate(monthEnd(lastMonth))}};
 }
@@ -205,7 +208,7 @@ AnalysisQuery categoryQuery(const QDate& from, const QDate& to) {
                            "FROM szla INNER JOIN szla_sor ON szla_sor.szla = szla.szla "
                            "INNER JOIN cikkszam ON cikkszam.cikkszam = szla_sor.cikkszam "
                            "WHERE szla.dat_kiadva BETWEEN ? AND ? AND szla.konyvelve = 'I' AND szla.storno = 'N' "
-                           "AND szla.prntip IN ('S', 'M') "
+                           "AND szla.prntip || '' IN ('S', 'M') "
                            "GROUP BY COALESCE(TRIM(cikkszam.kategoria), '') ORDER BY 1"),
             {isoDate(from), isoDate(to)}};
 }
@@ -217,6 +220,53 @@ std::vector<CategoryShare> categoryDistribution(Database& db, const QDate& from,
     while (q.next())
         shares.push_back({q.value(0).toString().trimmed(), varFloat(q.value(1))});
     return shares;
+}
+
+QImage categoryChartImage(const std::vector<CategoryShare>& shares, const QSize& size) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QFont font(report::kSansFamily);
+    font.setPixelSize(std::max(10, size.height() / 45));
+    p.setFont(font);
+    double total = 0;
+    for (const CategoryShare& s : shares)
+        total += std::max(0.0, s.osszar);
+    const double side = std::min(size.width(), size.height()) * 0.62;
+    const QRectF pie((size.width() - side) / 2, (size.height() - side) / 2, side, side);
+    if (total <= 0) {
+        p.setPen(Qt::gray);
+        p.drawEllipse(pie);
+        return image;
+    }
+    static const QColor colours[] = {QColor(31, 119, 180), QColor(255, 127, 14), QColor(44, 160, 44),
+                                     QColor(214, 39, 40),  QColor(148, 103, 189), QColor(140, 86, 75),
+                                     QColor(227, 119, 194), QColor(127, 127, 127), QColor(188, 189, 34),
+                                     QColor(23, 190, 207)};
+    double start = 90; // from twelve o'clock, clockwise
+    int i = 0;
+    for (const CategoryShare& s : shares) {
+        const double span = std::max(0.0, s.osszar) / total * 360;
+        p.setPen(QPen(Qt::white, 1));
+        p.setBrush(colours[i++ % 10]);
+        p.drawPie(pie, int(std::lround(start * 16)), int(std::lround(-span * 16)));
+        // The slice mark: a short line from the rim outwards, the label at its end.
+        const double middle = (start - span / 2) * M_PI / 180;
+        const QPointF centre = pie.center();
+        const double r = side / 2;
+        const QPointF rim = centre + QPointF(std::cos(middle) * r, -std::sin(middle) * r);
+        const QPointF end = centre + QPointF(std::cos(middle) * r * 1.15, -std::sin(middle) * r * 1.15);
+        p.setPen(QPen(Qt::black, 1));
+        p.drawLine(rim, end);
+        const QString label = s.kategoria;
+        const double w = QFontMetricsF(font).horizontalAdvance(label);
+        p.drawText(QPointF(std::cos(middle) >= 0 ? end.x() + 4 : end.x() - 4 - w, end.y() + font.pixelSize() / 3.0),
+                   label);
+        start -= span;
+    }
+    p.end();
+    return image;
 }
 
 } // namespace orvix

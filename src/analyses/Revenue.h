@@ -76,4 +76,8 @@ struct CategoryShare {
 AnalysisQuery categoryQuery(const QDate& from, const QDate& to);
 std::vector<CategoryShare> categoryDistribution(Database& db, const QDate& from, const QDate& to);
 
+// The pie drawn with QPainter: a flat slice per category (negative sums
+// count as nothing), each marked with its label, on a white ground.
+QImage categoryChartImage(const std::vector<CategoryShare>& shares, const QSize& size = QSize(900, 700));
+
 } // namespace orvix

@@ -60,13 +60,20 @@ void generateTurnover(Database& db, int year, const AnalysisProgress& progress) 
     QStringList order;
     {
         const QString month = QStringLiteral("SUBSTR(CAST(szla.dat_kiadva AS VARCHAR(10)), 6, 2)");
+        // Summed per code and month with a plain byte comparison (the
+        // Hungarian collation of the column gives the same equality at a
+        // much higher cost of sorting a year's lines), then joined to the
+        // products, whose codes the statements below write to.
         QSqlQuery q = db.select(
-            QStringLiteral("SELECT szla_sor.cikkszam, %1, SUM(szla_sor.db), SUM(szla_sor.db * szla_sor.egysar) "
+            QStringLiteral("SELECT cikkszam.cikkszam, g.honap, SUM(g.db), SUM(g.ertek) FROM ("
+                           "SELECT szla_sor.cikkszam || '' AS kod, %1 AS honap, SUM(szla_sor.db) AS db, "
+                           "SUM(szla_sor.db * szla_sor.egysar) AS ertek "
                            "FROM szla INNER JOIN szla_sor ON szla_sor.szla = szla.szla "
                            "INNER JOIN prntip ON prntip.prntip = szla.prntip "
                            "WHERE szla.konyvelve = 'I' AND szla.dat_kiadva BETWEEN ? AND ? "
-                           "AND szla_sor.cikkszam IS NOT NULL "
-                           "GROUP BY szla_sor.cikkszam, %1 ORDER BY szla_sor.cikkszam")
+                           "GROUP BY szla_sor.cikkszam || '', %1) g "
+                           "INNER JOIN cikkszam ON cikkszam.cikkszam = g.kod "
+                           "GROUP BY cikkszam.cikkszam, g.honap ORDER BY cikkszam.cikkszam")
                 .arg(month),
             {isoDate(QDate(year, 1, 1)), isoDate(QDate(year, 12, 31))});
         while (q.next()) {
@@ -231,7 +238,7 @@ AnalysisQuery customerTotalsQuery(const QDate& from, const QDate& to, CustomerTo
     return {QStringLiteral("SELECT ugyfel.ugyfel_nev, szla.ugyfel, COUNT(*) AS vasarlas, SUM(szla.netto) AS netto, "
                            "SUM(szla.brutto) AS brutto FROM szla INNER JOIN ugyfel ON ugyfel.ugyfel = szla.ugyfel "
                            "WHERE szla.konyvelve = 'I' AND szla.dat_kiadva BETWEEN ? AND ? "
-                           "AND szla.prntip IN ('J', 'S', 'W') "
+                           "AND szla.prntip || '' IN ('J', 'S', 'W') "
                            "GROUP BY szla.ugyfel, ugyfel.ugyfel_nev ORDER BY ") +
                 orderBy,
             {isoDate(from), isoDate(to)}};

@@ -100,6 +100,13 @@ private Q_SLOTS:
                                       QStringLiteral("--to"), QStringLiteral("2026.12.31")});
         QCOMPARE(code, 0);
         QCOMPARE(out.count(u'\n'), 4);
+
+        std::tie(code, out) = runCli({QStringLiteral("categories"), folder, QStringLiteral("--from"),
+                                      QStringLiteral("2026.01.01"), QStringLiteral("--to"), QStringLiteral("2026.12.31"),
+                                      QStringLiteral("--png"), file(QStringLiteral("kor.png"))});
+        QCOMPARE(code, 0);
+        QCOMPARE(out, QStringLiteral("kategoria;osszar\nALT;1200\n"));
+        QCOMPARE(QImage(file(QStringLiteral("kor.png"))).size(), QSize(900, 700));
     }
 
     void badCommandLines_data() {

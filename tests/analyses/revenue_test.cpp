@@ -148,6 +148,12 @@ private Q_SLOTS:
         QCOMPARE(shares[0].osszar, 70.0);
         QCOMPARE(shares[1].kategoria, QStringLiteral("ELEKTR"));
         QCOMPARE(shares[1].osszar, 30.0);
+
+        // The pie: the larger slice takes more of the picture than the smaller.
+        const QImage pie = categoryChartImage(shares, QSize(400, 400));
+        const int first = pixels(pie, qRgb(31, 119, 180));
+        const int second = pixels(pie, qRgb(255, 127, 14));
+        QVERIFY2(first > 2 * second && second > 0, qPrintable(QStringLiteral("%1 %2").arg(first).arg(second)));
     }
 
     void months_data() {
