@@ -48,7 +48,7 @@ Tfrm_Top50::Tfrm_Top50(Database& db, const Period& period, QWidget* parent, Dial
     connect(searchBox(), &QLineEdit::textChanged, this, &Tfrm_Top50::search);
     connect(g->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &Tfrm_Top50::updatePosition);
 
-    fitColumnsOnResize(g, [](QTableView* grid) { fitColumnShares(grid, {0.52, 0.14, 0.16, 0.16}, grid->viewport()->width()); });
+    fitColumnsOnResize(g, [](QTableView* grid) { fitColumnShares(grid, {0.42, 0.22, 0.18, 0.18}, grid->viewport()->width()); });
     finishWindow(640, 480);
     reload();
 }
