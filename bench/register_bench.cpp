@@ -392,7 +392,7 @@ int main(int argc, char** argv) {
         const QStringList everyday = {QStringLiteral("ugyfel_nev"), QStringLiteral("dat_kiadva"),
                                       QStringLiteral("brutto"), QStringLiteral("szlaszam")};
         QStringList sortOrder = everyday;
-        for (const ListColumn& c : documentsDef.columns)
+        for (const PagedColumn& c : documentsDef.columns)
             if (!sortOrder.contains(c.field))
                 sortOrder << c.field;
         for (const QString& field : sortOrder) {
@@ -402,7 +402,7 @@ int main(int argc, char** argv) {
                 continue;
             }
             QString caption = field;
-            for (const ListColumn& c : documentsDef.columns)
+            for (const PagedColumn& c : documentsDef.columns)
                 if (c.field == field)
                     caption = c.caption;
             auto m = makeListModel(db, DocumentsList, settings);

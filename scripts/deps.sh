@@ -3,7 +3,7 @@
 # Sourced by run.sh and test.sh.
 orvix_packages=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-charts-dev qt6-qpa-plugins qt6-translations-l10n
+  qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev qt6-qpa-plugins qt6-translations-l10n
   libqt6sql6-sqlite libsqlite3-dev libgl-dev
   pxlib-dev libxlsxwriter-dev libcurl4-openssl-dev libzip-dev libshp-dev
   fonts-dejavu-core

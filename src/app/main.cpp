@@ -1,3 +1,4 @@
+#include "analyses/ui/AnalysisWindows.h"
 #include "cash/ui/CashWindows.h"
 #include "core/AppContext.h"
 #include "core/Locale.h"
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
     orvix::ui::installAuditExport();
     orvix::ui::installAccountingExport();
     orvix::ui::installWarranty();
+    orvix::ui::installAnalyses();
     orvix::QtDialogs dialogs(nullptr);
     orvix::Tfrm_Main window(dialogs, QApplication::applicationDirPath());
     orvix::ui::installCashBook(window);

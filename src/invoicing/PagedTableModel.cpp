@@ -8,7 +8,7 @@
 
 namespace orvix {
 
-PagedTableModel::PagedTableModel(Database& db, const PagedSource& source, QVector<ListColumn> columns,
+PagedTableModel::PagedTableModel(Database& db, const PagedSource& source, QVector<PagedColumn> columns,
                                  QObject* parent)
     : QAbstractTableModel(parent), m_query(db, source), m_columns(std::move(columns)) {}
 
@@ -31,7 +31,7 @@ void PagedTableModel::resolveColumns() const {
     if (m_columnIndex.size() == m_columns.size())
         return;
     QVector<int> indexes;
-    for (const ListColumn& c : m_columns)
+    for (const PagedColumn& c : m_columns)
         indexes << m_query.fieldIndex(c.field);
     m_columnIndex = indexes;
 }
@@ -157,7 +157,7 @@ Qt::Alignment columnAlignment(ColumnFormat format) {
 QVariant PagedTableModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.column() >= m_columns.size())
         return {};
-    const ListColumn& column = m_columns.at(index.column());
+    const PagedColumn& column = m_columns.at(index.column());
     switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:

@@ -27,7 +27,7 @@ enum class ColumnFormat {
 // and pages): numbers right, marks centred, the rest left.
 Qt::Alignment columnAlignment(ColumnFormat format);
 
-struct ListColumn {
+struct PagedColumn {
     QString field; // column of the select list
     QString caption;
     ColumnFormat format = ColumnFormat::Text;
@@ -58,11 +58,11 @@ public:
     // Colours of a row from its values (fieldIndex names the columns).
     using RowStyle = std::function<RowColors(const PagedRow& row, const PagedTableModel& model)>;
 
-    PagedTableModel(Database& db, const PagedSource& source, QVector<ListColumn> columns,
+    PagedTableModel(Database& db, const PagedSource& source, QVector<PagedColumn> columns,
                     QObject* parent = nullptr);
 
     PagedQuery& query() { return m_query; }
-    const QVector<ListColumn>& columns() const { return m_columns; }
+    const QVector<PagedColumn>& columns() const { return m_columns; }
     int columnOf(const QString& field) const;
     void setMoneyFormat(const QString& formatft) { m_moneyFormat = formatft; }
     void setRowStyle(RowStyle style) { m_rowStyle = std::move(style); }
@@ -101,7 +101,7 @@ private:
     void resolveColumns() const;
 
     mutable PagedQuery m_query;
-    QVector<ListColumn> m_columns;
+    QVector<PagedColumn> m_columns;
     mutable QVector<int> m_columnIndex; // select-list index of each column
     QString m_moneyFormat;
     RowStyle m_rowStyle;

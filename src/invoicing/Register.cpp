@@ -113,7 +113,7 @@ QString orderColumns(const PagedSource& s, const QString& field, bool descending
 }
 
 bool isColumnOf(const RegisterListDef& def, const QString& field) {
-    for (const ListColumn& c : def.columns)
+    for (const PagedColumn& c : def.columns)
         if (c.field.compare(field, Qt::CaseInsensitive) == 0)
             return true;
     return false;

@@ -30,7 +30,7 @@ struct RegisterListDef {
     QString title;   // "Termékek", "Vevők", "Kiadott bizonylatok"
     QString tabText; // the tab strip's text
     PagedSource source;
-    QVector<ListColumn> columns;
+    QVector<PagedColumn> columns;
     // Width of each column as a fraction of the grid (0: a narrow mark column).
     QVector<double> widths;
     QString orderField; // initial order and search field (empty: the key)

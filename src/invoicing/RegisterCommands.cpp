@@ -85,7 +85,7 @@ HtmlList registerHtmlList(int list, PagedTableModel& model, const Settings& sett
         model.reload();
     page.rowCount = model.rowCount();
     for (int c = 0; c < def.columns.size(); ++c) {
-        const ListColumn& column = def.columns.at(c);
+        const PagedColumn& column = def.columns.at(c);
         HtmlColumn h;
         h.field = column.field;
         h.title = column.caption;

@@ -513,7 +513,7 @@ void RegisterTest::exportsAndLinks() {
     QVERIFY(
         listCsvQuery(DocumentsList, QString(), true).endsWith(QStringLiteral("ORDER BY szla.szla DESC;")));
     // Whichever column the register is sorted by, the file lists it in that order.
-    for (const ListColumn& c : registerList(DocumentsList).columns) {
+    for (const PagedColumn& c : registerList(DocumentsList).columns) {
         const SortChoice s = sortForColumn(DocumentsList, c.field);
         QSqlQuery q = db().select(listCsvQuery(DocumentsList, s.field, s.descending));
         QVariantList keys;
@@ -569,7 +569,7 @@ void RegisterTest::everyColumnSortsOnAnIndex() {
     // a new folder, and on an old one once the missing indexes are made.
     const RegisterListDef& def = registerList(DocumentsList);
     const auto sortsOnIndexes = [&]() {
-        for (const ListColumn& c : def.columns) {
+        for (const PagedColumn& c : def.columns) {
             const SortChoice s = sortForColumn(DocumentsList, c.field);
             if (!s.ok)
                 return QStringLiteral("%1 does not sort").arg(c.field);

@@ -1,5 +1,6 @@
 #include "invoicing/ui/Tfrm_Main.h"
 
+#include "invoicing/ui/AnalysisHooks.h"
 #include "invoicing/ui/EditorEntry.h"
 #include "invoicing/ui/ExportHooks.h"
 #include "invoicing/ui/PrintHooks.h"
@@ -457,6 +458,7 @@ void Tfrm_Main::installInvoicingHandlers() {
             }
         });
     installPostingHandlers();
+    installAnalysisHandlers();
     if (printing.sendCopy)
         handle("aKuldes", OnDocuments, [this](int list) {
             const QVariant key = currentKey(list);
@@ -609,6 +611,81 @@ void Tfrm_Main::installPostingHandlers() {
             });
             if (last > 0)
                 RefreshRegister(last);
+        });
+}
+
+// The analyses, when the program installed them. The main window gives them
+// the customer or product they work on and shows the document they return.
+void Tfrm_Main::installAnalysisHandlers() {
+    const ui::AnalysisHooks& hooks = ui::analysisHooks();
+    if (hooks.turnover)
+        handle("aForgElemez", OnAllLists, [this](int) { ui::analysisHooks().turnover(this, *m_db, m_dialogs); });
+    if (hooks.customerTotals)
+        handle("aTop50", OnAllLists, [this](int) { ui::analysisHooks().customerTotals(this, *m_db, m_dialogs); });
+    if (hooks.sales)
+        handle("aErtBong", OnAllLists, [this](int) { ui::analysisHooks().sales(this, *m_db, m_dialogs); });
+    if (hooks.categoryChart)
+        handle("aChMegoszlas", OnAllLists,
+               [this](int) { ui::analysisHooks().categoryChart(this, *m_db, m_dialogs); });
+    if (hooks.revenueChart) {
+        handle("aChArbev1", OnAllLists,
+               [this](int) { ui::analysisHooks().revenueChart(this, *m_db, m_dialogs, false); });
+        handle("aChArbev2", OnAllLists,
+               [this](int) { ui::analysisHooks().revenueChart(this, *m_db, m_dialogs, true); });
+    }
+    if (hooks.documentSummary) {
+        const std::pair<const char*, char> types[] = {{"aSzla1", 'S'}, {"aJov", 'J'}, {"aFizElo", 'E'}, {"aProform", 'P'}};
+        for (const auto& [name, letter] : types) {
+            const QChar type = QLatin1Char(letter);
+            handle(name, OnAllLists,
+                   [this, type](int) { ui::analysisHooks().documentSummary(this, *m_db, m_dialogs, type); });
+        }
+    }
+    if (hooks.accountStatement) {
+        handle("aFolyoszamla", OnAllLists,
+               [this](int) { ui::analysisHooks().accountStatement(this, *m_db, m_dialogs, std::nullopt); });
+        // One customer: the chooser's on the products list, the current one
+        // on the customers list, the current document's on the documents
+        // list; nothing without a customer.
+        handle("aVevoFolyo", OnAllLists, [this](int list) {
+            const auto customer = currentCustomer(list);
+            if (customer && *customer > 0)
+                ui::analysisHooks().accountStatement(this, *m_db, m_dialogs, customer);
+        });
+    }
+    // The customer history: the current customer, or the current document's;
+    // none (0) on the products list. The customers list stands on that
+    // customer before the history opens; a document chosen there is shown
+    // in the documents list.
+    if (hooks.customerHistory)
+        handle("aVevoTortenet", OnAllLists, [this](int list) {
+            qint64 customer = 0;
+            if (list != Products) {
+                const QVariant key = currentKey(list);
+                if (key.isValid())
+                    customer = list == Customers ? key.toLongLong()
+                                                 : m_db->queryInt(QStringLiteral("SELECT ugyfel FROM szla WHERE szla = ?"),
+                                                                  0, {key});
+            }
+            if (customer > 0) {
+                m_rememberedKey[Customers] = customer;
+                switchToList(Customers);
+            }
+            if (const auto document = ui::analysisHooks().customerHistory(this, *m_db, m_dialogs, customer)) {
+                switchToList(Documents);
+                RefreshRegister(*document);
+            }
+        });
+    // The product history of the current product of the products list.
+    if (hooks.productHistory)
+        handle("aCikkKarton", OnAllLists, [this](int) {
+            switchToList(Products);
+            const QVariant code = currentKey(Products);
+            const QString product = code.isValid() ? code.toString() : QString();
+            if (const auto document = ui::analysisHooks().productHistory(this, *m_db, m_dialogs, product)) {
+                switchToList(Documents);
+                RefreshRegister(*document);
+            }
         });
 }
 
@@ -1010,7 +1087,7 @@ void Tfrm_Main::applyColumnWidths(int list) {
     QVector<int> widths, minimums;
     int widest = 0;
     for (int c = 0; c < fractions.size() && c < def.columns.size(); ++c) {
-        const ListColumn& col = def.columns.at(c);
+        const PagedColumn& col = def.columns.at(c);
         QString sample;
         switch (col.format) {
         case ColumnFormat::Date:
@@ -1171,7 +1248,7 @@ void Tfrm_Main::deleteRow(int list) {
 void Tfrm_Main::exportShownList(int list) {
     const RegisterListDef& def = registerList(list);
     QHash<QString, QString> labels;
-    for (const ListColumn& c : def.columns)
+    for (const PagedColumn& c : def.columns)
         labels.insert(c.field, c.caption);
     const PagedQuery& q = m_models[list]->query();
     m_exportList(listCsvQuery(list, q.orderField(), q.descending()), QDir(ui::userFilesFolder()).filePath(def.csvName), labels);
@@ -1182,7 +1259,7 @@ HtmlList Tfrm_Main::htmlListOf(int list) const {
     HtmlList page = registerHtmlList(list, *model, app().settings, false);
     // The columns as the grid shows them: its order, its widths.
     const QVector<HtmlColumn> listed = page.columns;
-    const QVector<ListColumn> columns = model->columns();
+    const QVector<PagedColumn> columns = model->columns();
     page.columns = ui::gridColumns(*m_grids[list], [&columns](int c) {
         return c >= 0 && c < columns.size() ? columns.at(c).field : QString();
     });

@@ -133,6 +133,7 @@ private:
     void installMasterHandlers();
     void installInvoicingHandlers();
     void installPostingHandlers();
+    void installAnalysisHandlers();
     std::optional<qint64> currentCustomer(int list);
     void reopenOn(int list, const QVariant& key);
     void applySettingsToActions();

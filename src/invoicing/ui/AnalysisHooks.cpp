@@ -1,0 +1,10 @@
+#include "invoicing/ui/AnalysisHooks.h"
+
+namespace orvix::ui {
+
+AnalysisHooks& analysisHooks() {
+    static AnalysisHooks hooks;
+    return hooks;
+}
+
+} // namespace orvix::ui
