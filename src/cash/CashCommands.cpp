@@ -43,17 +43,8 @@ std::optional<QString> deskAndPeriod(const Arguments& parsed, qint64& desk, QDat
         return QStringLiteral("hiányzik a kassza száma (--desk N).");
     if (const auto error = numberOption(parsed, kDesk, 0, 2147483647, desk))
         return error;
-    QDate* dates[2] = {&from, &to};
-    const QString names[2] = {kFrom, kTo};
-    for (int i = 0; i < 2; ++i) {
-        if (!parsed.has(names[i]))
-            return QStringLiteral("hiányzik a(z) %1 dátum.").arg(names[i]);
-        *dates[i] = parseDate(parsed.value(names[i]).trimmed());
-        if (!dates[i]->isValid())
-            return QStringLiteral("érvénytelen dátum: \"%1\" (2026-12-10 vagy 2026.12.10).").arg(parsed.value(names[i]));
-    }
-    if (from > to)
-        return QStringLiteral("a --from dátum nem lehet későbbi a --to dátumnál.");
+    if (const auto error = periodOptions(parsed, from, to))
+        return error;
     return std::nullopt;
 }
 

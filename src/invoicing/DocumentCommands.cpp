@@ -2,11 +2,9 @@
 
 #include "common/Database.h"
 #include "core/AppContext.h"
-#include "core/BatchDialogs.h"
 #include "core/Dialogs.h"
 #include "core/Settings.h"
 #include "core/TextUtil.h"
-#include "data/Indexes.h"
 #include "invoicing/DemoDataCommand.h"
 #include "invoicing/Documents.h"
 #include "invoicing/ImportCommand.h"
@@ -87,37 +85,11 @@ std::optional<double> strictNumber(const QString& text) {
     return d;
 }
 
-// The command line asks nothing: any question of the logic is a refusal.
-BatchDialogs noDialogs() {
-    return BatchDialogs([](const QString& question) {
-        throw DocumentError(QStringLiteral("A parancssor nem tud kérdésre válaszolni: %1").arg(question));
-    });
-}
-
-// Opens the data folder and makes sure its numbers are guarded.
-void openFolder(Database& db, const QString& folder) {
-    db.open(folder);
-    for (const QString& warning : data::ensureIndexes(db).warnings)
-        printWarning(warning);
-}
-
 CurrentUser commandUser(const Arguments& parsed) {
     CurrentUser user;
     if (parsed.has(QStringLiteral("--user")))
         user.name = parsed.value(QStringLiteral("--user")).trimmed();
     return user;
-}
-
-// "key printed-number" of a stored document.
-QString documentLine(Database& db, qint64 key) {
-    QSqlQuery q = db.select(
-        QStringLiteral("SELECT szlaszam, prntip, szlabetu, dat_kiadva FROM szla WHERE szla=?;"), {key});
-    if (!q.next())
-        return QString::number(key);
-    const QString kind = q.value(1).toString();
-    return QStringLiteral("%1 %2").arg(key).arg(
-        DocNumberText(q.value(0).toLongLong(), kind.isEmpty() ? QChar() : kind.at(0), q.value(2).toString(),
-                      QDate::fromString(q.value(3).toString().left(10), Qt::ISODate)));
 }
 
 struct LineArgument {
@@ -319,7 +291,7 @@ int runNewDocument(const Arguments& parsed) {
         doc.reverseCharge = reverse;
         if (currency != kHomeCurrency)
             doc.exchangeRate = rate;
-        BatchDialogs dialogs = noDialogs();
+        CommandDialogs<DocumentError> dialogs;
         // The header and every line, or nothing.
         Database::Transaction tr(db);
         const qint64 key = CreateDocument(db, dialogs, settings, commandUser(parsed), doc);
@@ -342,16 +314,10 @@ int runNewDocument(const Arguments& parsed) {
 
 int runCounterDocument(const Arguments& parsed) {
     const QString& command = kCounterDocument;
-    if (const auto error = positionalArguments(
-            parsed, 2,
-            QStringLiteral("a(z) %1 parancs egy adatmappát és egy bizonylat gépi kódját várja (DIR KEY).")
-                .arg(command)))
+    QString folder;
+    qint64 source = 0;
+    if (const auto error = folderAndKey(parsed, command, folder, source))
         return badArguments(command, *error);
-    const QString folder = parsed.positional.at(0);
-    const std::optional<qint64> source = positiveKey(parsed.positional.at(1));
-    if (!source)
-        return badArguments(command, QStringLiteral("a bizonylat gépi kódja pozitív egész szám, nem \"%1\".")
-                                         .arg(parsed.positional.at(1)));
     if (!parsed.has(kindOption))
         return badArguments(command, QStringLiteral("hiányzik az ellenbizonylat fajtája (--kind W vagy J)."));
     const QString kindText = parsed.value(kindOption).trimmed().toUpper();
@@ -368,9 +334,9 @@ int runCounterDocument(const Arguments& parsed) {
         openFolder(db, folder);
         const Settings settings = loadSettings(db);
         const QVariant sourceKind =
-            db.queryValue(QStringLiteral("SELECT prntip FROM szla WHERE szla=?;"), {*source});
+            db.queryValue(QStringLiteral("SELECT prntip FROM szla WHERE szla=?;"), {source});
         if (!sourceKind.isValid()) {
-            printError(QStringLiteral("Nem létező bizonylat: %1").arg(*source));
+            printError(QStringLiteral("Nem létező bizonylat: %1").arg(source));
             return Failed;
         }
         const QString letter = sourceKind.toString().trimmed();
@@ -382,11 +348,11 @@ int runCounterDocument(const Arguments& parsed) {
             printError(
                 QStringLiteral("Helyesbítő számla csak számláról (S) készülhet, a(z) %1 bizonylat fajtája "
                                "\"%2\".")
-                    .arg(*source)
+                    .arg(source)
                     .arg(letter));
             return Failed;
         }
-        const qint64 key = CopyAsCounterDocument(db, settings, commandUser(parsed), *source, kind);
+        const qint64 key = CopyAsCounterDocument(db, settings, commandUser(parsed), source, kind);
         print(documentLine(db, key));
         return Success;
     } catch (const DocumentError& e) {
@@ -398,6 +364,17 @@ int runCounterDocument(const Arguments& parsed) {
 }
 
 } // namespace
+
+QString documentLine(Database& db, qint64 key) {
+    QSqlQuery q = db.select(
+        QStringLiteral("SELECT szlaszam, prntip, szlabetu, dat_kiadva FROM szla WHERE szla=?;"), {key});
+    if (!q.next())
+        return QString::number(key);
+    const QString kind = q.value(1).toString().trimmed();
+    return QStringLiteral("%1 %2").arg(key).arg(
+        DocNumberText(q.value(0).toLongLong(), kind.isEmpty() ? QChar() : kind.at(0), q.value(2).toString().trimmed(),
+                      QDate::fromString(q.value(3).toString().left(10), Qt::ISODate)));
+}
 
 const cli::CommandTable& documentCommands() {
     static const CommandTable table{

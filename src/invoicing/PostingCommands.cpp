@@ -2,9 +2,8 @@
 
 #include "common/Database.h"
 #include "core/AppContext.h"
-#include "core/BatchDialogs.h"
 #include "core/Settings.h"
-#include "data/Indexes.h"
+#include "invoicing/DocumentCommands.h"
 #include "invoicing/Documents.h"
 #include "invoicing/Payments.h"
 #include "invoicing/Posting.h"
@@ -28,24 +27,15 @@ const QString kDateOption = QStringLiteral("--date");
 const QString kVoucherOption = QStringLiteral("--voucher");
 const QString kDeskOption = QStringLiteral("--desk");
 
-// Messages go to the error output; the confirmation of a cancel is given by
-// running the command; anything else the logic would ask is a refusal.
-class CommandDialogs : public BatchDialogs {
+// The confirmation of a cancel is given by running the command; anything
+// else the logic would ask is a refusal.
+class PostingDialogs : public CommandDialogs<DocumentError> {
 public:
-    CommandDialogs()
-        : BatchDialogs([](const QString& question) {
-              throw DocumentError(QStringLiteral("A parancssor nem tud kérdésre válaszolni: %1").arg(question));
-          }) {}
     bool question(const QString& caption, const QString& text) override {
         if (text == kCancelQuestion)
             return true;
-        return BatchDialogs::question(caption, text);
+        return CommandDialogs::question(caption, text);
     }
-    void error(const QString& text) override {
-        ++errors;
-        BatchDialogs::error(text);
-    }
-    int errors = 0;
 };
 
 QString help(const QString& usage, const QString& text) {
@@ -59,17 +49,8 @@ QString help(const QString& usage, const QString& text) {
 // DIR KEY and the user; a bad command line gives its exit code.
 std::optional<int> parse(const Arguments& parsed, const QString& command, QString& folder, qint64& key,
                          CurrentUser& user) {
-    if (const auto error = positionalArguments(
-            parsed, 2,
-            QStringLiteral("a(z) %1 parancs egy adatmappát és egy bizonylat gépi kódját várja (DIR KEY).")
-                .arg(command)))
+    if (const auto error = folderAndKey(parsed, command, folder, key))
         return badArguments(command, *error);
-    folder = parsed.positional.at(0);
-    const std::optional<qint64> k = positiveKey(parsed.positional.at(1));
-    if (!k)
-        return badArguments(command, QStringLiteral("a bizonylat gépi kódja pozitív egész szám, nem \"%1\".")
-                                         .arg(parsed.positional.at(1)));
-    key = *k;
     if (parsed.has(kUserOption)) {
         user.name = parsed.value(kUserOption).trimmed();
         if (user.name.isEmpty())
@@ -79,23 +60,6 @@ std::optional<int> parse(const Arguments& parsed, const QString& command, QStrin
             return badArguments(command, QStringLiteral("a felhasználó neve túl hosszú: %1").arg(*problem));
     }
     return std::nullopt;
-}
-
-void openFolder(Database& db, const QString& folder) {
-    db.open(folder);
-    for (const QString& warning : data::ensureIndexes(db).warnings)
-        printWarning(warning);
-}
-
-QString documentLine(Database& db, qint64 key) {
-    QSqlQuery q = db.select(
-        QStringLiteral("SELECT szlaszam, prntip, szlabetu, dat_kiadva FROM szla WHERE szla=?;"), {key});
-    if (!q.next())
-        return QString::number(key);
-    const QString kind = q.value(1).toString().trimmed();
-    return QStringLiteral("%1 %2").arg(key).arg(
-        DocNumberText(q.value(0).toLongLong(), kind.isEmpty() ? QChar() : kind.at(0), q.value(2).toString().trimmed(),
-                      QDate::fromString(q.value(3).toString().left(10), Qt::ISODate)));
 }
 
 int runPost(const Arguments& parsed) {
@@ -108,7 +72,7 @@ int runPost(const Arguments& parsed) {
     try {
         openFolder(db, folder);
         const Settings settings = loadSettings(db);
-        CommandDialogs dialogs;
+        PostingDialogs dialogs;
         const PostResult result = PostAction(db, dialogs, settings, user, key);
         if (!result.posted)
             return Failed;
@@ -136,7 +100,7 @@ int runCancel(const Arguments& parsed) {
     try {
         openFolder(db, folder);
         const Settings settings = loadSettings(db);
-        CommandDialogs dialogs;
+        PostingDialogs dialogs;
         const std::optional<qint64> cancelling = CancelDocument(db, dialogs, settings, user, key);
         if (!cancelling)
             return Failed;
@@ -157,12 +121,12 @@ public:
     std::optional<bool> chooseReverseCharge() override { return false; }
 };
 
-class YesDialogs : public CommandDialogs {
+class YesDialogs : public PostingDialogs {
 public:
     bool question(const QString& caption, const QString& text) override {
         if (text == kCreditFromInvoiceQuestion)
             return true;
-        return CommandDialogs::question(caption, text);
+        return PostingDialogs::question(caption, text);
     }
 };
 
@@ -203,30 +167,23 @@ int runCreditNote(const Arguments& parsed) {
 }
 
 int runPay(const Arguments& parsed) {
-    if (const auto error = positionalArguments(
-            parsed, 2, QStringLiteral("a(z) pay parancs egy adatmappát és egy bizonylat gépi kódját várja (DIR KEY).")))
+    QString folder;
+    qint64 key = 0;
+    if (const auto error = folderAndKey(parsed, kPay, folder, key))
         return badArguments(kPay, *error);
-    const QString folder = parsed.positional.at(0);
-    const std::optional<qint64> key = positiveKey(parsed.positional.at(1));
-    if (!key)
-        return badArguments(kPay, QStringLiteral("a bizonylat gépi kódja pozitív egész szám, nem \"%1\".")
-                                      .arg(parsed.positional.at(1)));
     QDate date = QDate::currentDate();
-    if (parsed.has(kDateOption)) {
-        date = parseDate(parsed.value(kDateOption));
-        if (!date.isValid())
-            return badArguments(kPay, QStringLiteral("érvénytelen dátum: \"%1\".").arg(parsed.value(kDateOption)));
-    }
+    if (const auto error = dateOption(parsed, kDateOption, date))
+        return badArguments(kPay, *error);
     const QString voucher = parsed.has(kVoucherOption) ? parsed.value(kVoucherOption) : QString();
     if (voucher.size() > 25)
         return badArguments(kPay, QStringLiteral("a bizonylat hivatkozása legfeljebb 25 karakter lehet."));
     Database db(QStringLiteral("cli-pay"));
     try {
         openFolder(db, folder);
-        CommandDialogs dialogs;
-        if (!PayDocument(db, dialogs, *key, date, voucher))
+        PostingDialogs dialogs;
+        if (!PayDocument(db, dialogs, key, date, voucher))
             return Failed;
-        print(documentLine(db, *key) + QStringLiteral(" kifizetve"));
+        print(documentLine(db, key) + QStringLiteral(" kifizetve"));
         return Success;
     } catch (const DocumentError& e) {
         printError(e.text());
@@ -264,7 +221,7 @@ int runPayCustomer(const Arguments& parsed) {
             printError(QStringLiteral("Nem létező kassza: %1").arg(desk));
             return Failed;
         }
-        CommandDialogs dialogs;
+        PostingDialogs dialogs;
         const CombinedPaymentResult result = PayCustomer(db, dialogs, *customer, *amount, desk);
         if (!result.done)
             return Failed;

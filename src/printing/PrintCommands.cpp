@@ -2,7 +2,6 @@
 
 #include "common/Database.h"
 #include "common/IniFile.h"
-#include "core/BatchDialogs.h"
 #include "core/Mail.h"
 #include "core/Settings.h"
 #include "core/Startup.h"
@@ -121,13 +120,10 @@ int runEnvelope(const Arguments& args, bool coupon) {
 }
 
 int runPrintPdf(const Arguments& args) {
-    if (const auto error = positionalArguments(
-            args, 2, QStringLiteral("a print-pdf parancs egy adatmappát és egy bizonylat gépi kódját várja (DIR KEY).")))
+    QString folder;
+    qint64 key = 0;
+    if (const auto error = folderAndKey(args, kPrintPdf, folder, key))
         return badArguments(kPrintPdf, *error);
-    const std::optional<qint64> key = positiveKey(args.positional.at(1));
-    if (!key)
-        return badArguments(kPrintPdf, QStringLiteral("a bizonylatkulcs pozitív egész szám, nem \"%1\".")
-                                           .arg(args.positional.at(1)));
     const QString out = args.value(kOut);
     if (out.trimmed().isEmpty())
         return badArguments(kPrintPdf, QStringLiteral("hiányzik a --out FILE: a PDF fájl neve."));
@@ -148,12 +144,12 @@ int runPrintPdf(const Arguments& args) {
 
     Database db(QStringLiteral("cli"));
     try {
-        db.open(args.positional.at(0));
+        db.open(folder);
         PrintSetup setup = commandLineSetup(db);
         setup.layout = layout;
         if (args.has(kDeliveryNote)) {
-            const qint64 number = assignDeliveryNoteNumber(db, *key);
-            const report::Document note = layOutDeliveryNote(db, setup, *key);
+            const qint64 number = assignDeliveryNoteNumber(db, key);
+            const report::Document note = layOutDeliveryNote(db, setup, key);
             QString error;
             if (!report::writePdf({note}, out, &error))
                 return failed(error);
@@ -162,7 +158,7 @@ int runPrintPdf(const Arguments& args) {
                       .arg(note.pageCount()));
             return Success;
         }
-        const std::vector<report::Document> copies = invoiceCopies(db, setup, *key, args.has(kCopy));
+        const std::vector<report::Document> copies = invoiceCopies(db, setup, key, args.has(kCopy));
         if (copies.empty())
             return failed(QStringLiteral("a beállított példányszám 0: nincs mit kiírni."));
         QString error;
@@ -205,24 +201,21 @@ public:
 };
 
 int runSendCopy(const Arguments& args) {
-    if (const auto error = positionalArguments(
-            args, 2, QStringLiteral("a send-copy parancs egy adatmappát és egy bizonylat gépi kódját várja (DIR KEY).")))
+    QString folder;
+    qint64 key = 0;
+    if (const auto error = folderAndKey(args, kSendCopy, folder, key))
         return badArguments(kSendCopy, *error);
-    const std::optional<qint64> key = positiveKey(args.positional.at(1));
-    if (!key)
-        return badArguments(kSendCopy, QStringLiteral("a bizonylatkulcs pozitív egész szám, nem \"%1\".")
-                                           .arg(args.positional.at(1)));
     Database db(QStringLiteral("cli"));
     try {
-        db.open(args.positional.at(0));
+        db.open(folder);
         const PrintSetup setup = commandLineSetup(db);
         const SmtpSettings smtp =
             readSmtpSettings(IniFile(locateFolders(QCoreApplication::applicationDirPath()).iniPath()));
-        BatchDialogs dialogs([](const QString& question) { throw DocumentError(question); });
+        CommandDialogs<DocumentError> dialogs;
         NoPaper target;
         QString mailError;
         const SendCopyResult r =
-            sendElectronicCopy(db, dialogs, setup, target, *key, [&](const MailMessage& m) {
+            sendElectronicCopy(db, dialogs, setup, target, key, [&](const MailMessage& m) {
                 mailError = handOverMail(smtp, m);
                 return mailError.isEmpty();
             });
