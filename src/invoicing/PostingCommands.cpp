@@ -32,7 +32,7 @@ const QString kDeskOption = QStringLiteral("--desk");
 class PostingDialogs : public CommandDialogs<DocumentError> {
 public:
     bool question(const QString& caption, const QString& text) override {
-        if (text == kCancelQuestion)
+        if (text == kDeleteRowQuestion)
             return true;
         return CommandDialogs::question(caption, text);
     }

@@ -118,7 +118,7 @@ QString saveWarrantyRow(Database& db, const WarrantyRow& row) {
 }
 
 bool deleteWarrantyRow(Database& db, Dialogs& dialogs, qint64 document, int line) {
-    if (!dialogs.question(QStringLiteral("Megerősítés"), QStringLiteral("Valóban töröljem a sort?")))
+    if (!dialogs.question(kCaptionConfirm, kDeleteRowQuestion))
         return false;
     Database::Transaction tr(db);
     if (db.execSql(QStringLiteral("DELETE FROM gari WHERE (szla=?) AND (sor=?);"), {document, line}) == 0)
