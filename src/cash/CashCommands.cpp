@@ -70,9 +70,7 @@ int runCashBook(const Arguments& parsed) {
     QDate from, to;
     if (const auto error = deskAndPeriod(parsed, desk, from, to))
         return badArguments(command, *error);
-    Database db(QStringLiteral("cli-cash-book"));
-    try {
-        db.open(folder);
+    return onFolder(QStringLiteral("cli-cash-book"), folder, Open::AsIs, [&](Database& db) -> int {
         if (!deskExists(db, desk)) {
             printError(QStringLiteral("Nem létező kassza: %1").arg(desk));
             return Failed;
@@ -80,10 +78,7 @@ int runCashBook(const Arguments& parsed) {
         for (const QString& line : CashBookLines(CashBookRows(db, desk, from, to)))
             print(line);
         return Success;
-    } catch (const DbError& e) {
-        printError(e.text());
-    }
-    return Failed;
+    });
 }
 
 QString cashVoucherHelp() {
@@ -111,25 +106,23 @@ int runCashVoucher(const Arguments& parsed) {
     const QString out = parsed.value(kOut);
     if (out.trimmed().isEmpty())
         return badArguments(command, QStringLiteral("hiányzik a --out FILE: a PDF fájl neve."));
-    Database db(QStringLiteral("cli-cash-voucher"));
-    try {
-        db.open(parsed.positional.at(0));
-        const std::optional<CashVoucher> voucher = readCashVoucher(db, *entry);
-        if (!voucher) {
-            printError(cashVoucherProblem(db, *entry));
-            return Failed;
-        }
-        QString error;
-        if (!report::writePdf({layOutCashVoucher(db, commandPrintSetup(db), *voucher)}, out, &error)) {
-            printError(error);
-            return Failed;
-        }
-        print(QStringLiteral("%1: %2 számú pénztárbizonylat").arg(QDir::toNativeSeparators(out)).arg(voucher->number));
-        return Success;
-    } catch (const DbError& e) {
-        printError(e.text());
-    }
-    return Failed;
+    return onFolder(
+        QStringLiteral("cli-cash-voucher"), parsed.positional.at(0), Open::AsIs, [&](Database& db) -> int {
+            const std::optional<CashVoucher> voucher = readCashVoucher(db, *entry);
+            if (!voucher) {
+                printError(cashVoucherProblem(db, *entry));
+                return Failed;
+            }
+            QString error;
+            if (!report::writePdf({layOutCashVoucher(db, commandPrintSetup(db), *voucher)}, out, &error)) {
+                printError(error);
+                return Failed;
+            }
+            print(QStringLiteral("%1: %2 számú pénztárbizonylat")
+                      .arg(QDir::toNativeSeparators(out))
+                      .arg(voucher->number));
+            return Success;
+        });
 }
 
 QString cashReportHelp() {
@@ -157,9 +150,7 @@ int runCashReport(const Arguments& parsed) {
     const QString out = parsed.value(kOut);
     if (out.trimmed().isEmpty())
         return badArguments(command, QStringLiteral("hiányzik a --out FILE: a PDF fájl neve."));
-    Database db(QStringLiteral("cli-cash-report"));
-    try {
-        db.open(folder);
+    return onFolder(QStringLiteral("cli-cash-report"), folder, Open::AsIs, [&](Database& db) -> int {
         if (!deskExists(db, desk)) {
             printError(QStringLiteral("Nem létező kassza: %1").arg(desk));
             return Failed;
@@ -172,10 +163,7 @@ int runCashReport(const Arguments& parsed) {
         }
         print(QStringLiteral("%1: %2 oldal").arg(QDir::toNativeSeparators(out)).arg(doc.pageCount()));
         return Success;
-    } catch (const DbError& e) {
-        printError(e.text());
-    }
-    return Failed;
+    });
 }
 
 } // namespace

@@ -145,6 +145,21 @@ void openFolder(Database& db, const QString& folder) {
         printWarning(warning);
 }
 
+int onFolder(const QString& connection, const QString& folder, Open open,
+             const std::function<int(Database&)>& work) {
+    Database db(connection);
+    try {
+        if (open == Open::GuardNumbers)
+            openFolder(db, folder);
+        else
+            db.open(folder);
+        return work(db);
+    } catch (const DbError& e) {
+        printError(e.text());
+    }
+    return Failed;
+}
+
 QString refusedQuestion(const QString& question) {
     return QStringLiteral("A parancssor nem tud kérdésre válaszolni: %1").arg(question);
 }

@@ -123,6 +123,37 @@ int badArguments(const QString& command, const QString& text);
 // that had to repair is told as a warning.
 void openFolder(Database& db, const QString& folder);
 
+// How a command opens its data folder: as it is, or guarded as openFolder
+// does for the commands that write documents.
+enum class Open { AsIs, GuardNumbers };
+
+// Runs a command's work on a data folder opened in a connection of its own
+// and returns the work's exit code. An engine error on opening or in the
+// work is printed and the command fails (exit code 1); so is one of Errors,
+// the refusals the command's logic throws (each with its Hungarian text()).
+int onFolder(const QString& connection, const QString& folder, Open open,
+             const std::function<int(Database&)>& work);
+
+// The work, each of the refusals Error, More… printed as the command's failure.
+template <typename Error, typename... More>
+int failOn(Database& db, const std::function<int(Database&)>& work) {
+    try {
+        if constexpr (sizeof...(More) == 0)
+            return work(db);
+        else
+            return failOn<More...>(db, work);
+    } catch (const Error& e) {
+        printError(e.text());
+        return Failed;
+    }
+}
+
+template <typename... Errors>
+int onFolder(const QString& connection, const QString& folder, Open open,
+             const std::function<int(Database&)>& work) {
+    return onFolder(connection, folder, open, [&work](Database& db) { return failOn<Errors...>(db, work); });
+}
+
 // "A parancssor nem tud kérdésre válaszolni: question".
 QString refusedQuestion(const QString& question);
 

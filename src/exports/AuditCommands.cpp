@@ -65,9 +65,7 @@ int runAuditXml(const Arguments& args) {
         selection = AuditSelection::numbers(first, last);
     }
 
-    Database db(QStringLiteral("cli"));
-    try {
-        db.open(folder);
+    return onFolder<AuditError>(QStringLiteral("cli"), folder, Open::AsIs, [&](Database& db) -> int {
         const AuditExportResult result = writeAuditXml(db, selection, out, QDate::currentDate());
         print(QStringLiteral("%1: %2 bizonylat").arg(QDir::toNativeSeparators(out)).arg(result.written));
         if (!result.leftOut.isEmpty()) {
@@ -75,13 +73,7 @@ int runAuditXml(const Arguments& args) {
             return Failed;
         }
         return Success;
-    } catch (const AuditError& e) {
-        printError(e.text());
-        return Failed;
-    } catch (const DbError& e) {
-        printError(e.text());
-        return Failed;
-    }
+    });
 }
 
 } // namespace

@@ -212,104 +212,98 @@ int runNewDocument(const Arguments& parsed) {
         return badArguments(command, QStringLiteral("legalább egy tétel kell (--line CIKKSZÁM:MENNYISÉG)."));
     const bool reverse = parsed.has(reverseOption);
 
-    Database db(QStringLiteral("cli-new-document"));
-    try {
-        openFolder(db, folder);
-        const Settings settings = loadSettings(db);
-        if (reverse && !settings.vanfa) {
-            printError(
-                QStringLiteral("A fordított adózás a beállításokban nincs engedélyezve, ezért fordított "
-                               "adózású bizonylat nem készíthető."));
-            return Failed;
-        }
+    return onFolder<DocumentError>(
+        QStringLiteral("cli-new-document"), folder, Open::GuardNumbers, [&](Database& db) -> int {
+            const Settings settings = loadSettings(db);
+            if (reverse && !settings.vanfa) {
+                printError(
+                    QStringLiteral("A fordított adózás a beállításokban nincs engedélyezve, ezért fordított "
+                                   "adózású bizonylat nem készíthető."));
+                return Failed;
+            }
 
-        QVariantMap client;
-        {
-            QSqlQuery q = db.select(QStringLiteral("SELECT * FROM ugyfel WHERE ugyfel=?;"), {*customer});
-            if (!q.next()) {
-                printError(QStringLiteral("Nem létező ügyfél: %1").arg(*customer));
+            QVariantMap client;
+            {
+                QSqlQuery q = db.select(QStringLiteral("SELECT * FROM ugyfel WHERE ugyfel=?;"), {*customer});
+                if (!q.next()) {
+                    printError(QStringLiteral("Nem létező ügyfél: %1").arg(*customer));
+                    return Failed;
+                }
+                const QSqlRecord rec = q.record();
+                for (int i = 0; i < rec.count(); ++i)
+                    client.insert(rec.fieldName(i).toLower(), q.value(i));
+            }
+            if (isYes(trimmedText(client, "torolve"))) {
+                printError(QStringLiteral("A(z) %1 ügyfél törölve van.").arg(*customer));
                 return Failed;
             }
-            const QSqlRecord rec = q.record();
-            for (int i = 0; i < rec.count(); ++i)
-                client.insert(rec.fieldName(i).toLower(), q.value(i));
-        }
-        if (isYes(trimmedText(client, "torolve"))) {
-            printError(QStringLiteral("A(z) %1 ügyfél törölve van.").arg(*customer));
-            return Failed;
-        }
-        QString currency = trimmedText(client, "vat");
-        if (currency.isEmpty())
-            currency = kHomeCurrency;
-        if (currency != kHomeCurrency) {
-            if (!rate) {
-                printError(QStringLiteral("A(z) %1 ügyfél pénzneme %2: az árfolyamot meg kell adni "
-                                          "(--exchange-rate R). Bizonylat nem készült.")
-                               .arg(*customer)
-                               .arg(currency));
-                return Failed;
+            QString currency = trimmedText(client, "vat");
+            if (currency.isEmpty())
+                currency = kHomeCurrency;
+            if (currency != kHomeCurrency) {
+                if (!rate) {
+                    printError(QStringLiteral("A(z) %1 ügyfél pénzneme %2: az árfolyamot meg kell adni "
+                                              "(--exchange-rate R). Bizonylat nem készült.")
+                                   .arg(*customer)
+                                   .arg(currency));
+                    return Failed;
+                }
+                if (*rate == 1) {
+                    printError(QStringLiteral("Érvénytelen árfolyam, vagy hibás devizanem"));
+                    return Failed;
+                }
             }
-            if (*rate == 1) {
-                printError(QStringLiteral("Érvénytelen árfolyam, vagy hibás devizanem"));
-                return Failed;
-            }
-        }
-        const double discount = varFloat(client.value(QStringLiteral("kedvezmeny")), 0);
+            const double discount = varFloat(client.value(QStringLiteral("kedvezmeny")), 0);
 
-        // The lines as an import brings them: the product's code as stored
-        // and the net unit price (the list price less the customer's discount
-        // when none is given).
-        struct Line {
-            QString code;
-            double price = 0;
-            double quantity = 0;
-        };
-        std::vector<Line> lines;
-        for (const LineArgument& arg : lineArgs) {
-            const std::optional<QVariantMap> product = findProduct(db, arg.code);
-            if (!product) {
-                printError(unknownProductMessage(arg.code));
-                return Failed;
+            // The lines as an import brings them: the product's code as stored
+            // and the net unit price (the list price less the customer's discount
+            // when none is given).
+            struct Line {
+                QString code;
+                double price = 0;
+                double quantity = 0;
+            };
+            std::vector<Line> lines;
+            for (const LineArgument& arg : lineArgs) {
+                const std::optional<QVariantMap> product = findProduct(db, arg.code);
+                if (!product) {
+                    printError(unknownProductMessage(arg.code));
+                    return Failed;
+                }
+                if (isYes(trimmedText(*product, "torolve"))) {
+                    printError(QStringLiteral("Törölt cikkszám: %1").arg(arg.code));
+                    return Failed;
+                }
+                // Without a price of its own the line takes the list price as the
+                // editor's new line does: less the discount, in the document's
+                // currency as it stands.
+                const double net =
+                    arg.netPrice
+                        ? *arg.netPrice
+                        : listLinePrice(varFloat(product->value(QStringLiteral("netto")), 0), kind, discount);
+                lines.push_back({product->value(QStringLiteral("cikkszam")).toString(), net, arg.quantity});
             }
-            if (isYes(trimmedText(*product, "torolve"))) {
-                printError(QStringLiteral("Törölt cikkszám: %1").arg(arg.code));
-                return Failed;
-            }
-            // Without a price of its own the line takes the list price as the
-            // editor's new line does: less the discount, in the document's
-            // currency as it stands.
-            const double net = arg.netPrice
-                                   ? *arg.netPrice
-                                   : listLinePrice(varFloat(product->value(QStringLiteral("netto")), 0), kind,
-                                                   discount);
-            lines.push_back({product->value(QStringLiteral("cikkszam")).toString(), net, arg.quantity});
-        }
 
-        NewDocument doc;
-        doc.kind = kind;
-        doc.customer = *customer;
-        doc.reverseCharge = reverse;
-        if (currency != kHomeCurrency)
-            doc.exchangeRate = rate;
-        CommandDialogs<DocumentError> dialogs;
-        // The header and every line, or nothing.
-        Database::Transaction tr(db);
-        const qint64 key = CreateDocument(db, dialogs, settings, commandUser(parsed), doc);
-        const LineDocument target = LineDocument::load(db, key);
-        int number = 0;
-        for (const Line& line : lines)
-            if (!ImportLine(db, dialogs, target, ++number, line.code, line.price, line.quantity))
-                return Failed;
-        RecomputeTotals(db, key);
-        tr.commit();
-        print(documentLine(db, key));
-        return Success;
-    } catch (const DocumentError& e) {
-        printError(e.text());
-    } catch (const DbError& e) {
-        printError(e.text());
-    }
-    return Failed;
+            NewDocument doc;
+            doc.kind = kind;
+            doc.customer = *customer;
+            doc.reverseCharge = reverse;
+            if (currency != kHomeCurrency)
+                doc.exchangeRate = rate;
+            CommandDialogs<DocumentError> dialogs;
+            // The header and every line, or nothing.
+            Database::Transaction tr(db);
+            const qint64 key = CreateDocument(db, dialogs, settings, commandUser(parsed), doc);
+            const LineDocument target = LineDocument::load(db, key);
+            int number = 0;
+            for (const Line& line : lines)
+                if (!ImportLine(db, dialogs, target, ++number, line.code, line.price, line.quantity))
+                    return Failed;
+            RecomputeTotals(db, key);
+            tr.commit();
+            print(documentLine(db, key));
+            return Success;
+        });
 }
 
 int runCounterDocument(const Arguments& parsed) {
@@ -329,38 +323,32 @@ int runCounterDocument(const Arguments& parsed) {
     if (const auto problem = userProblem(parsed))
         return badArguments(command, *problem);
 
-    Database db(QStringLiteral("cli-counter-document"));
-    try {
-        openFolder(db, folder);
-        const Settings settings = loadSettings(db);
-        const QVariant sourceKind =
-            db.queryValue(QStringLiteral("SELECT prntip FROM szla WHERE szla=?;"), {source});
-        if (!sourceKind.isValid()) {
-            printError(QStringLiteral("Nem létező bizonylat: %1").arg(source));
-            return Failed;
-        }
-        const QString letter = sourceKind.toString().trimmed();
-        if (letter == QString(kKindProforma)) {
-            printError(QStringLiteral("Proformáról nem készül ellenbizonylat."));
-            return Failed;
-        }
-        if (kind == kKindCreditNote && letter != QString(kKindInvoice)) {
-            printError(
-                QStringLiteral("Helyesbítő számla csak számláról (S) készülhet, a(z) %1 bizonylat fajtája "
+    return onFolder<DocumentError>(
+        QStringLiteral("cli-counter-document"), folder, Open::GuardNumbers, [&](Database& db) -> int {
+            const Settings settings = loadSettings(db);
+            const QVariant sourceKind =
+                db.queryValue(QStringLiteral("SELECT prntip FROM szla WHERE szla=?;"), {source});
+            if (!sourceKind.isValid()) {
+                printError(QStringLiteral("Nem létező bizonylat: %1").arg(source));
+                return Failed;
+            }
+            const QString letter = sourceKind.toString().trimmed();
+            if (letter == QString(kKindProforma)) {
+                printError(QStringLiteral("Proformáról nem készül ellenbizonylat."));
+                return Failed;
+            }
+            if (kind == kKindCreditNote && letter != QString(kKindInvoice)) {
+                printError(QStringLiteral(
+                               "Helyesbítő számla csak számláról (S) készülhet, a(z) %1 bizonylat fajtája "
                                "\"%2\".")
-                    .arg(source)
-                    .arg(letter));
-            return Failed;
-        }
-        const qint64 key = CopyAsCounterDocument(db, settings, commandUser(parsed), source, kind);
-        print(documentLine(db, key));
-        return Success;
-    } catch (const DocumentError& e) {
-        printError(e.text());
-    } catch (const DbError& e) {
-        printError(e.text());
-    }
-    return Failed;
+                               .arg(source)
+                               .arg(letter));
+                return Failed;
+            }
+            const qint64 key = CopyAsCounterDocument(db, settings, commandUser(parsed), source, kind);
+            print(documentLine(db, key));
+            return Success;
+        });
 }
 
 } // namespace

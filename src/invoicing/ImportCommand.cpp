@@ -61,25 +61,20 @@ int runImportLines(const Arguments& args) {
     const QString text = decodeUtf8OrCp1250(file.readAll());
     file.close();
 
-    Database db(QStringLiteral("cli-import-lines"));
-    try {
-        db.open(folder);
-        const LineDocument doc = LineDocument::load(db, key);
-        // Messages go to the error output; the import asks nothing.
-        CommandDialogs<DocumentError> dialogs;
-        const ImportResult result = ImportLines(db, dialogs, doc, text, options);
-        QTextStream(stdout)
-            << QStringLiteral("%1 tétel hozzáadva a(z) %2 bizonylathoz.").arg(result.added).arg(key) << '\n';
-        // Lines added before a stop stay: stopped part-way.
-        if (result.stoppedPartWay())
-            return Stopped;
-        return result.stopped ? Failed : Success;
-    } catch (const DocumentError& e) {
-        printError(e.text());
-    } catch (const DbError& e) {
-        printError(e.text());
-    }
-    return Failed;
+    return onFolder<DocumentError>(
+        QStringLiteral("cli-import-lines"), folder, Open::AsIs, [&](Database& db) -> int {
+            const LineDocument doc = LineDocument::load(db, key);
+            // Messages go to the error output; the import asks nothing.
+            CommandDialogs<DocumentError> dialogs;
+            const ImportResult result = ImportLines(db, dialogs, doc, text, options);
+            QTextStream(stdout)
+                << QStringLiteral("%1 tétel hozzáadva a(z) %2 bizonylathoz.").arg(result.added).arg(key)
+                << '\n';
+            // Lines added before a stop stay: stopped part-way.
+            if (result.stoppedPartWay())
+                return Stopped;
+            return result.stopped ? Failed : Success;
+        });
 }
 
 } // namespace

@@ -68,26 +68,20 @@ int runPost(const Arguments& parsed) {
     CurrentUser user;
     if (const auto code = parse(parsed, kPost, folder, key, user))
         return *code;
-    Database db(QStringLiteral("cli-post"));
-    try {
-        openFolder(db, folder);
-        const Settings settings = loadSettings(db);
-        PostingDialogs dialogs;
-        const PostResult result = PostAction(db, dialogs, settings, user, key);
-        if (!result.posted)
-            return Failed;
-        QString line = documentLine(db, key);
-        if (result.cashEntry > 0)
-            line += QStringLiteral(" pénztár: %1").arg(result.cashEntry);
-        print(line);
-        // Posted, but the Zentra program was not fed.
-        return dialogs.errors > 0 ? Stopped : Success;
-    } catch (const DocumentError& e) {
-        printError(e.text());
-    } catch (const DbError& e) {
-        printError(e.text());
-    }
-    return Failed;
+    return onFolder<DocumentError>(QStringLiteral("cli-post"), folder, Open::GuardNumbers,
+                                   [&](Database& db) -> int {
+                                       const Settings settings = loadSettings(db);
+                                       PostingDialogs dialogs;
+                                       const PostResult result = PostAction(db, dialogs, settings, user, key);
+                                       if (!result.posted)
+                                           return Failed;
+                                       QString line = documentLine(db, key);
+                                       if (result.cashEntry > 0)
+                                           line += QStringLiteral(" pénztár: %1").arg(result.cashEntry);
+                                       print(line);
+                                       // Posted, but the Zentra program was not fed.
+                                       return dialogs.errors > 0 ? Stopped : Success;
+                                   });
 }
 
 int runCancel(const Arguments& parsed) {
@@ -96,22 +90,17 @@ int runCancel(const Arguments& parsed) {
     CurrentUser user;
     if (const auto code = parse(parsed, kCancel, folder, key, user))
         return *code;
-    Database db(QStringLiteral("cli-cancel"));
-    try {
-        openFolder(db, folder);
-        const Settings settings = loadSettings(db);
-        PostingDialogs dialogs;
-        const std::optional<qint64> cancelling = CancelDocument(db, dialogs, settings, user, key);
-        if (!cancelling)
-            return Failed;
-        print(*cancelling > 0 ? documentLine(db, *cancelling) : documentLine(db, key) + QStringLiteral(" sztornózva"));
-        return Success;
-    } catch (const DocumentError& e) {
-        printError(e.text());
-    } catch (const DbError& e) {
-        printError(e.text());
-    }
-    return Failed;
+    return onFolder<DocumentError>(
+        QStringLiteral("cli-cancel"), folder, Open::GuardNumbers, [&](Database& db) -> int {
+            const Settings settings = loadSettings(db);
+            PostingDialogs dialogs;
+            const std::optional<qint64> cancelling = CancelDocument(db, dialogs, settings, user, key);
+            if (!cancelling)
+                return Failed;
+            print(*cancelling > 0 ? documentLine(db, *cancelling)
+                                  : documentLine(db, key) + QStringLiteral(" sztornózva"));
+            return Success;
+        });
 }
 
 // The credit-note flow from an invoice: the copy is made without asking.
@@ -136,34 +125,32 @@ int runCreditNote(const Arguments& parsed) {
     CurrentUser user;
     if (const auto code = parse(parsed, kCreditNote, folder, key, user))
         return *code;
-    Database db(QStringLiteral("cli-credit-note"));
-    try {
-        openFolder(db, folder);
-        const Settings settings = loadSettings(db);
-        const QVariant kind = db.queryValue(QStringLiteral("SELECT prntip FROM szla WHERE szla=?;"), {key});
-        if (!kind.isValid()) {
-            printError(QStringLiteral("Nem létező bizonylat: %1").arg(key));
-            return Failed;
-        }
-        if (kind.toString().trimmed() != QString(kKindInvoice)) {
-            printError(QStringLiteral("Jóváíró számla csak számláról (S) készülhet, a(z) %1 bizonylat fajtája \"%2\".")
-                           .arg(key)
-                           .arg(kind.toString().trimmed()));
-            return Failed;
-        }
-        YesDialogs dialogs;
-        FromInvoiceUi ui;
-        const auto start = StartCreditNote(db, dialogs, ui, settings, user, CreditNoteContext::Documents, key);
-        if (!start || start->copy <= 0)
-            return Failed;
-        print(documentLine(db, start->copy));
-        return Success;
-    } catch (const DocumentError& e) {
-        printError(e.text());
-    } catch (const DbError& e) {
-        printError(e.text());
-    }
-    return Failed;
+    return onFolder<DocumentError>(
+        QStringLiteral("cli-credit-note"), folder, Open::GuardNumbers, [&](Database& db) -> int {
+            const Settings settings = loadSettings(db);
+            const QVariant kind =
+                db.queryValue(QStringLiteral("SELECT prntip FROM szla WHERE szla=?;"), {key});
+            if (!kind.isValid()) {
+                printError(QStringLiteral("Nem létező bizonylat: %1").arg(key));
+                return Failed;
+            }
+            if (kind.toString().trimmed() != QString(kKindInvoice)) {
+                printError(
+                    QStringLiteral(
+                        "Jóváíró számla csak számláról (S) készülhet, a(z) %1 bizonylat fajtája \"%2\".")
+                        .arg(key)
+                        .arg(kind.toString().trimmed()));
+                return Failed;
+            }
+            YesDialogs dialogs;
+            FromInvoiceUi ui;
+            const auto start =
+                StartCreditNote(db, dialogs, ui, settings, user, CreditNoteContext::Documents, key);
+            if (!start || start->copy <= 0)
+                return Failed;
+            print(documentLine(db, start->copy));
+            return Success;
+        });
 }
 
 int runPay(const Arguments& parsed) {
@@ -177,20 +164,14 @@ int runPay(const Arguments& parsed) {
     const QString voucher = parsed.has(kVoucherOption) ? parsed.value(kVoucherOption) : QString();
     if (voucher.size() > 25)
         return badArguments(kPay, QStringLiteral("a bizonylat hivatkozása legfeljebb 25 karakter lehet."));
-    Database db(QStringLiteral("cli-pay"));
-    try {
-        openFolder(db, folder);
-        PostingDialogs dialogs;
-        if (!PayDocument(db, dialogs, key, date, voucher))
-            return Failed;
-        print(documentLine(db, key) + QStringLiteral(" kifizetve"));
-        return Success;
-    } catch (const DocumentError& e) {
-        printError(e.text());
-    } catch (const DbError& e) {
-        printError(e.text());
-    }
-    return Failed;
+    return onFolder<DocumentError>(QStringLiteral("cli-pay"), folder, Open::GuardNumbers,
+                                   [&](Database& db) -> int {
+                                       PostingDialogs dialogs;
+                                       if (!PayDocument(db, dialogs, key, date, voucher))
+                                           return Failed;
+                                       print(documentLine(db, key) + QStringLiteral(" kifizetve"));
+                                       return Success;
+                                   });
 }
 
 int runPayCustomer(const Arguments& parsed) {
@@ -214,29 +195,24 @@ int runPayCustomer(const Arguments& parsed) {
     qint64 desk = -1;
     if (const auto error = numberOption(parsed, kDeskOption, 0, 2147483647, desk))
         return badArguments(kPayCustomer, *error);
-    Database db(QStringLiteral("cli-pay-customer"));
-    try {
-        openFolder(db, folder);
-        if (!db.queryValue(QStringLiteral("SELECT cassak FROM cassak WHERE cassak=?;"), {desk}).isValid()) {
-            printError(QStringLiteral("Nem létező kassza: %1").arg(desk));
-            return Failed;
-        }
-        PostingDialogs dialogs;
-        const CombinedPaymentResult result = PayCustomer(db, dialogs, *customer, *amount, desk);
-        if (!result.done)
-            return Failed;
-        print(QStringLiteral("%1 kifizetve: %2 teljesen, részben: %3, pénztár: %4")
-                  .arg(*customer)
-                  .arg(result.paidInFull)
-                  .arg(result.partlyPaid ? QString::number(*result.partlyPaid) : QStringLiteral("-"))
-                  .arg(result.cashEntry));
-        return Success;
-    } catch (const DocumentError& e) {
-        printError(e.text());
-    } catch (const DbError& e) {
-        printError(e.text());
-    }
-    return Failed;
+    return onFolder<DocumentError>(
+        QStringLiteral("cli-pay-customer"), folder, Open::GuardNumbers, [&](Database& db) -> int {
+            if (!db.queryValue(QStringLiteral("SELECT cassak FROM cassak WHERE cassak=?;"), {desk})
+                     .isValid()) {
+                printError(QStringLiteral("Nem létező kassza: %1").arg(desk));
+                return Failed;
+            }
+            PostingDialogs dialogs;
+            const CombinedPaymentResult result = PayCustomer(db, dialogs, *customer, *amount, desk);
+            if (!result.done)
+                return Failed;
+            print(QStringLiteral("%1 kifizetve: %2 teljesen, részben: %3, pénztár: %4")
+                      .arg(*customer)
+                      .arg(result.paidInFull)
+                      .arg(result.partlyPaid ? QString::number(*result.partlyPaid) : QStringLiteral("-"))
+                      .arg(result.cashEntry));
+            return Success;
+        });
 }
 
 } // namespace

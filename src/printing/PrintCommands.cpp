@@ -101,22 +101,18 @@ int runEnvelope(const Arguments& args, bool coupon) {
     const QString out = args.value(kOut);
     if (out.trimmed().isEmpty())
         return badArguments(command, QStringLiteral("hiányzik a --out FILE: a PDF fájl neve."));
-    Database db(QStringLiteral("cli"));
-    try {
-        db.open(args.positional.at(0));
-        const PrintSetup setup = commandLineSetup(db);
-        const report::Document doc = coupon ? layOutCoupon(db, *customer)
-                                            : layOutEnvelope(db, setup, *customer, args.has(kWithInvoice));
-        QString error;
-        if (!report::writePdf({doc}, out, &error))
-            return failed(error);
-        print(QDir::toNativeSeparators(out));
-        return Success;
-    } catch (const DocumentError& e) {
-        return failed(e.text());
-    } catch (const DbError& e) {
-        return failed(e.text());
-    }
+    return onFolder<DocumentError>(
+        QStringLiteral("cli"), args.positional.at(0), Open::AsIs, [&](Database& db) -> int {
+            const PrintSetup setup = commandLineSetup(db);
+            const report::Document doc = coupon
+                                             ? layOutCoupon(db, *customer)
+                                             : layOutEnvelope(db, setup, *customer, args.has(kWithInvoice));
+            QString error;
+            if (!report::writePdf({doc}, out, &error))
+                return failed(error);
+            print(QDir::toNativeSeparators(out));
+            return Success;
+        });
 }
 
 int runPrintPdf(const Arguments& args) {
@@ -142,9 +138,7 @@ int runPrintPdf(const Arguments& args) {
     if (args.has(kDeliveryNote) && (args.has(kCopy) || args.has(kLayout)))
         return badArguments(kPrintPdf, QStringLiteral("a --delivery-note mellett nincs --copy és --layout."));
 
-    Database db(QStringLiteral("cli"));
-    try {
-        db.open(folder);
+    return onFolder<DocumentError>(QStringLiteral("cli"), folder, Open::AsIs, [&](Database& db) -> int {
         PrintSetup setup = commandLineSetup(db);
         setup.layout = layout;
         if (args.has(kDeliveryNote)) {
@@ -172,11 +166,7 @@ int runPrintPdf(const Arguments& args) {
                   .arg(copies.size())
                   .arg(pages));
         return Success;
-    } catch (const DocumentError& e) {
-        return failed(e.text());
-    } catch (const DbError& e) {
-        return failed(e.text());
-    }
+    });
 }
 
 QString sendCopyHelp() {
@@ -205,9 +195,7 @@ int runSendCopy(const Arguments& args) {
     qint64 key = 0;
     if (const auto error = folderAndKey(args, kSendCopy, folder, key))
         return badArguments(kSendCopy, *error);
-    Database db(QStringLiteral("cli"));
-    try {
-        db.open(folder);
+    return onFolder<DocumentError>(QStringLiteral("cli"), folder, Open::AsIs, [&](Database& db) -> int {
         const PrintSetup setup = commandLineSetup(db);
         const SmtpSettings smtp =
             readSmtpSettings(IniFile(locateFolders(QCoreApplication::applicationDirPath()).iniPath()));
@@ -228,11 +216,7 @@ int runSendCopy(const Arguments& args) {
         if (!mailError.isEmpty())
             printError(mailError);
         return Failed;
-    } catch (const DocumentError& e) {
-        return failed(e.text());
-    } catch (const DbError& e) {
-        return failed(e.text());
-    }
+    });
 }
 
 } // namespace

@@ -49,9 +49,7 @@ int runWarranty(const Arguments& args) {
     qint64 key = 0;
     if (const auto error = folderAndKey(args, kWarranty, folder, key))
         return badArguments(kWarranty, *error);
-    Database db(QStringLiteral("cli"));
-    try {
-        db.open(folder);
+    return onFolder<DocumentError>(QStringLiteral("cli"), folder, Open::AsIs, [&](Database& db) -> int {
         requireDocument(db, key);
         if (args.has(kAddAll)) {
             KeptError dialogs;
@@ -62,11 +60,7 @@ int runWarranty(const Arguments& args) {
         }
         printRows(warrantyRows(db, key));
         return Success;
-    } catch (const DocumentError& e) {
-        return failed(e.text());
-    } catch (const DbError& e) {
-        return failed(e.text());
-    }
+    });
 }
 
 int runSearch(const Arguments& args) {
@@ -74,18 +68,14 @@ int runSearch(const Arguments& args) {
             args, 2, QStringLiteral("a warranty-search parancs egy adatmappát és a keresett gyártási számot várja "
                                     "(DIR TEXT; üres szöveg: minden sor).")))
         return badArguments(kSearch, *error);
-    Database db(QStringLiteral("cli"));
-    try {
-        db.open(args.positional.at(0));
+    return onFolder(QStringLiteral("cli"), args.positional.at(0), Open::AsIs, [&](Database& db) -> int {
         print(QStringLiteral("szla;szamla;kiadva;sor;termek;ugyfel;gyartasi_szamok"));
         for (const WarrantyHit& h : searchWarranty(db, args.positional.at(1)))
             print(QStringList{QString::number(h.szla), h.szlaszam, formatDate(h.datKiadva), QString::number(h.sor),
                               h.cikkszamNev, h.ugyfelNev, h.gari}
                       .join(u';'));
         return Success;
-    } catch (const DbError& e) {
-        return failed(e.text());
-    }
+    });
 }
 
 int runCard(const Arguments& args) {
@@ -96,20 +86,14 @@ int runCard(const Arguments& args) {
     const QString out = args.value(kOut);
     if (out.trimmed().isEmpty())
         return badArguments(kCard, QStringLiteral("hiányzik a --out FILE: a PDF fájl neve."));
-    Database db(QStringLiteral("cli"));
-    try {
-        db.open(folder);
+    return onFolder<DocumentError>(QStringLiteral("cli"), folder, Open::AsIs, [&](Database& db) -> int {
         const report::Document card = layOutWarrantyCard(db, loadSettings(db).garimegjegyzes, key);
         QString error;
         if (!report::writePdf({card}, out, &error))
             return failed(error);
         print(QStringLiteral("%1: %2 oldal").arg(QDir::toNativeSeparators(out)).arg(card.pageCount()));
         return Success;
-    } catch (const DocumentError& e) {
-        return failed(e.text());
-    } catch (const DbError& e) {
-        return failed(e.text());
-    }
+    });
 }
 
 } // namespace

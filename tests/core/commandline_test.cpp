@@ -1,5 +1,7 @@
 // The shared argument handling of the command line: one option parser for
-// every command, the help and the dispatch over the subsystems' tables.
+// every command, the help, the dispatch over the subsystems' tables and a
+// command's work on its data folder.
+#include "TestFolders.h"
 #include "core/CommandLine.h"
 #include "core/CoreCommands.h"
 #include "invoicing/DocumentCommands.h"
@@ -10,6 +12,16 @@
 
 using namespace orvix;
 using namespace orvix::cli;
+
+// A refusal of some command's logic.
+class Refusal : public std::runtime_error {
+public:
+    explicit Refusal(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) {}
+    const QString& text() const { return m_text; }
+
+private:
+    QString m_text;
+};
 
 class CommandLineTest : public QObject {
     Q_OBJECT
@@ -219,6 +231,45 @@ private Q_SLOTS:
                  QStringLiteral("érvénytelen dátum: a(z) --date értéke, \"2026.13.01\", nem dátum (a helyes alak "
                                 "2026-12-10 vagy 2026.12.10)."));
         QCOMPARE(date, today);
+    }
+
+    // A command's work on its folder: the work's own exit code, or 1 when
+    // the folder cannot be opened (the work does not run) or the work is
+    // refused; no refusal escapes the command.
+    void workOnFolder() {
+        test::TempDataFolder data(QStringLiteral("commandline-test"));
+        data.db.close();
+        int runs = 0;
+        const auto stopped = [&runs](Database& db) -> int {
+            ++runs;
+            return db.queryInt(QStringLiteral("SELECT COUNT(*) FROM szla"), -1) == 0 ? Stopped : Success;
+        };
+        QCOMPARE(onFolder<Refusal>(QStringLiteral("cli-a"), data.folder, Open::GuardNumbers, stopped),
+                 int(Stopped));
+        QCOMPARE(onFolder(QStringLiteral("cli-b"), data.folder, Open::AsIs, stopped), int(Stopped));
+        QCOMPARE(runs, 2);
+        const QString missing = data.dir.filePath(QStringLiteral("nincs"));
+        QCOMPARE(onFolder<Refusal>(QStringLiteral("cli-c"), missing, Open::AsIs, stopped), int(Failed));
+        QCOMPARE(runs, 2);
+        QVERIFY(!QFileInfo::exists(missing));
+        const auto refused = [](Database&) -> int { throw Refusal(QStringLiteral("nem")); };
+        QCOMPARE(onFolder<Refusal>(QStringLiteral("cli-d"), data.folder, Open::AsIs, refused), int(Failed));
+        const auto engineFails = [](Database& db) -> int {
+            db.execSql(QStringLiteral("SELECT nincs_ilyen FROM szla"));
+            return Success;
+        };
+        QCOMPARE(onFolder<Refusal>(QStringLiteral("cli-e"), data.folder, Open::AsIs, engineFails),
+                 int(Failed));
+        // The refusing dialogs of a command throw the command's refusal.
+        CommandDialogs<Refusal> dialogs;
+        try {
+            dialogs.question(kCaptionConfirm, QStringLiteral("Folytassam?"));
+            QFAIL("the question was answered");
+        } catch (const Refusal& e) {
+            QCOMPARE(e.text(), QStringLiteral("A parancssor nem tud kérdésre válaszolni: Folytassam?"));
+        }
+        dialogs.error(QStringLiteral("egy"));
+        QCOMPARE(dialogs.errors, 1);
     }
 
     // The overall help lists every command of every table once, with its
