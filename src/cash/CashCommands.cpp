@@ -43,17 +43,8 @@ std::optional<QString> deskAndPeriod(const Arguments& parsed, qint64& desk, QDat
         return QStringLiteral("hiányzik a kassza száma (--desk N).");
     if (const auto error = numberOption(parsed, kDesk, 0, 2147483647, desk))
         return error;
-    QDate* dates[2] = {&from, &to};
-    const QString names[2] = {kFrom, kTo};
-    for (int i = 0; i < 2; ++i) {
-        if (!parsed.has(names[i]))
-            return QStringLiteral("hiányzik a(z) %1 dátum.").arg(names[i]);
-        *dates[i] = parseDate(parsed.value(names[i]).trimmed());
-        if (!dates[i]->isValid())
-            return QStringLiteral("érvénytelen dátum: \"%1\" (2026-12-10 vagy 2026.12.10).").arg(parsed.value(names[i]));
-    }
-    if (from > to)
-        return QStringLiteral("a --from dátum nem lehet későbbi a --to dátumnál.");
+    if (const auto error = periodOptions(parsed, from, to))
+        return error;
     return std::nullopt;
 }
 
@@ -79,9 +70,7 @@ int runCashBook(const Arguments& parsed) {
     QDate from, to;
     if (const auto error = deskAndPeriod(parsed, desk, from, to))
         return badArguments(command, *error);
-    Database db(QStringLiteral("cli-cash-book"));
-    try {
-        db.open(folder);
+    return onFolder(QStringLiteral("cli-cash-book"), folder, Open::AsIs, [&](Database& db) -> int {
         if (!deskExists(db, desk)) {
             printError(QStringLiteral("Nem létező kassza: %1").arg(desk));
             return Failed;
@@ -89,10 +78,7 @@ int runCashBook(const Arguments& parsed) {
         for (const QString& line : CashBookLines(CashBookRows(db, desk, from, to)))
             print(line);
         return Success;
-    } catch (const DbError& e) {
-        printError(e.text());
-    }
-    return Failed;
+    });
 }
 
 QString cashVoucherHelp() {
@@ -120,25 +106,23 @@ int runCashVoucher(const Arguments& parsed) {
     const QString out = parsed.value(kOut);
     if (out.trimmed().isEmpty())
         return badArguments(command, QStringLiteral("hiányzik a --out FILE: a PDF fájl neve."));
-    Database db(QStringLiteral("cli-cash-voucher"));
-    try {
-        db.open(parsed.positional.at(0));
-        const std::optional<CashVoucher> voucher = readCashVoucher(db, *entry);
-        if (!voucher) {
-            printError(cashVoucherProblem(db, *entry));
-            return Failed;
-        }
-        QString error;
-        if (!report::writePdf({layOutCashVoucher(db, commandPrintSetup(db), *voucher)}, out, &error)) {
-            printError(error);
-            return Failed;
-        }
-        print(QStringLiteral("%1: %2 számú pénztárbizonylat").arg(QDir::toNativeSeparators(out)).arg(voucher->number));
-        return Success;
-    } catch (const DbError& e) {
-        printError(e.text());
-    }
-    return Failed;
+    return onFolder(
+        QStringLiteral("cli-cash-voucher"), parsed.positional.at(0), Open::AsIs, [&](Database& db) -> int {
+            const std::optional<CashVoucher> voucher = readCashVoucher(db, *entry);
+            if (!voucher) {
+                printError(cashVoucherProblem(db, *entry));
+                return Failed;
+            }
+            QString error;
+            if (!report::writePdf({layOutCashVoucher(db, commandPrintSetup(db), *voucher)}, out, &error)) {
+                printError(error);
+                return Failed;
+            }
+            print(QStringLiteral("%1: %2 számú pénztárbizonylat")
+                      .arg(QDir::toNativeSeparators(out))
+                      .arg(voucher->number));
+            return Success;
+        });
 }
 
 QString cashReportHelp() {
@@ -166,9 +150,7 @@ int runCashReport(const Arguments& parsed) {
     const QString out = parsed.value(kOut);
     if (out.trimmed().isEmpty())
         return badArguments(command, QStringLiteral("hiányzik a --out FILE: a PDF fájl neve."));
-    Database db(QStringLiteral("cli-cash-report"));
-    try {
-        db.open(folder);
+    return onFolder(QStringLiteral("cli-cash-report"), folder, Open::AsIs, [&](Database& db) -> int {
         if (!deskExists(db, desk)) {
             printError(QStringLiteral("Nem létező kassza: %1").arg(desk));
             return Failed;
@@ -181,10 +163,7 @@ int runCashReport(const Arguments& parsed) {
         }
         print(QStringLiteral("%1: %2 oldal").arg(QDir::toNativeSeparators(out)).arg(doc.pageCount()));
         return Success;
-    } catch (const DbError& e) {
-        printError(e.text());
-    }
-    return Failed;
+    });
 }
 
 } // namespace

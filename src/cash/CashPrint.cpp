@@ -6,6 +6,7 @@
 #include "core/TextUtil.h"
 #include "invoicing/Documents.h"
 #include "printing/InvoiceLayouts.h"
+#include "printing/ReportItems.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -15,7 +16,11 @@ namespace orvix {
 
 using report::Align;
 using report::Band;
+using report::F;
 using report::Item;
+using report::ruled;
+using report::style;
+using report::T;
 using report::TextStyle;
 
 namespace {
@@ -24,24 +29,6 @@ namespace {
 // voucher takes one half.
 constexpr double kWidth = 190;
 constexpr double kHalf = 138.5;
-
-TextStyle style(double size, bool bold = false, bool italic = false) {
-    TextStyle s;
-    s.pointSize = size;
-    s.bold = bold;
-    s.italic = italic;
-    return s;
-}
-
-Item T(double x, double y, double w, const QString& text, const TextStyle& s, Align a = Align::Left) {
-    return report::text(QRectF(x, y, w, s.pointSize * 0.45), text, s, a);
-}
-Item F(double x, double y, double w, const QString& field, const TextStyle& s, Align a = Align::Left) {
-    return report::field(QRectF(x, y, w, s.pointSize * 0.45), field, s, a);
-}
-Item ruled(double x1, double y, double x2, double width = 0.2) {
-    return report::line(x1, y, x2, y, width);
-}
 
 QString trimmedText(const QVariant& v) {
     return v.isNull() ? QString() : v.toString().trimmed();

@@ -113,6 +113,29 @@ int doubleLetter(const char32_t* s, int n, int i, uint32_t& letter) {
     return doubleLetterOf(at(i), at(i + 1), [&] { return at(i + 2); }, letter);
 }
 
+// The token of one character that stands on its own.
+Token singleToken(char32_t raw) {
+    const char32_t c = lowerOf(raw);
+    const uint8_t tertiary = isUpper(raw) ? 1 : 0;
+    char32_t base;
+    uint16_t accent;
+    if (latinLetter(c, base, accent)) {
+        uint32_t l;
+        if (base == U'ö')
+            l = L_OE;
+        else if (base == U'ü')
+            l = L_UE;
+        else
+            l = simpleLetter(base);
+        return Token{kLetterBase + l * 4, accent, tertiary};
+    }
+    if (c >= U'0' && c <= U'9')
+        return Token{kDigitBase + uint32_t(c - U'0'), 0, 0};
+    if (QChar::isLetterOrNumber(c))
+        return Token{kOtherBase + uint32_t(c), 0, tertiary};
+    return Token{kPunctBase + uint32_t(c), 0, 0};
+}
+
 int tokenize(const char32_t* s, int n, Token* out) {
     int count = 0;
     int i = 0;
@@ -138,24 +161,7 @@ int tokenize(const char32_t* s, int n, Token* out) {
             i += len;
             continue;
         }
-        char32_t base;
-        uint16_t accent;
-        if (latinLetter(c, base, accent)) {
-            uint32_t l;
-            if (base == U'ö')
-                l = L_OE;
-            else if (base == U'ü')
-                l = L_UE;
-            else
-                l = simpleLetter(base);
-            out[count++] = Token{kLetterBase + l * 4, accent, tertiary};
-        } else if (c >= U'0' && c <= U'9') {
-            out[count++] = Token{kDigitBase + uint32_t(c - U'0'), 0, 0};
-        } else if (QChar::isLetterOrNumber(c)) {
-            out[count++] = Token{kOtherBase + uint32_t(c), 0, tertiary};
-        } else {
-            out[count++] = Token{kPunctBase + uint32_t(c), 0, 0};
-        }
+        out[count++] = singleToken(raw);
         ++i;
     }
     return count;
@@ -234,29 +240,6 @@ struct Scratch {
 // that cannot begin a double letter come from a table; only c, d, g, l, n, s,
 // t and z look ahead. It gives the same result as
 // compareHungarianUtf8Reference, which splits both texts whole first.
-
-// The token of one character that stands on its own.
-Token singleToken(char32_t raw) {
-    const char32_t c = lowerOf(raw);
-    const uint8_t tertiary = isUpper(raw) ? 1 : 0;
-    char32_t base;
-    uint16_t accent;
-    if (latinLetter(c, base, accent)) {
-        uint32_t l;
-        if (base == U'ö')
-            l = L_OE;
-        else if (base == U'ü')
-            l = L_UE;
-        else
-            l = simpleLetter(base);
-        return Token{kLetterBase + l * 4, accent, tertiary};
-    }
-    if (c >= U'0' && c <= U'9')
-        return Token{kDigitBase + uint32_t(c - U'0'), 0, 0};
-    if (QChar::isLetterOrNumber(c))
-        return Token{kOtherBase + uint32_t(c), 0, tertiary};
-    return Token{kPunctBase + uint32_t(c), 0, 0};
-}
 
 // A character whose lower-case form may begin a double letter: its token
 // depends on the characters after it.

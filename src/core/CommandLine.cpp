@@ -1,6 +1,8 @@
 #include "core/CommandLine.h"
 
 #include "common/Database.h"
+#include "core/TextUtil.h"
+#include "data/Indexes.h"
 
 #include <QTextStream>
 #include <algorithm>
@@ -88,6 +90,78 @@ std::optional<qint64> positiveKey(const QString& text) {
     if (!ok || key <= 0)
         return std::nullopt;
     return key;
+}
+
+std::optional<QString> folderAndKey(const Arguments& parsed, const QString& command, QString& folder, qint64& key,
+                                    const std::optional<MoreArgument>& more) {
+    const QString expected =
+        more ? QStringLiteral("a(z) %1 parancs egy adatmappát, egy bizonylat gépi kódját és %2 vár (DIR KEY %3).")
+                   .arg(command, more->accusative, more->name)
+             : QStringLiteral("a(z) %1 parancs egy adatmappát és egy bizonylat gépi kódját várja (DIR KEY).")
+                   .arg(command);
+    if (const auto error = positionalArguments(parsed, more ? 3 : 2, expected))
+        return error;
+    if (parsed.positional.at(0).trimmed().isEmpty())
+        return QStringLiteral("a mappa neve üres.");
+    const std::optional<qint64> k = positiveKey(parsed.positional.at(1));
+    if (!k)
+        return QStringLiteral("a bizonylat gépi kódja pozitív egész szám, nem \"%1\".").arg(parsed.positional.at(1));
+    folder = parsed.positional.at(0);
+    key = *k;
+    return std::nullopt;
+}
+
+std::optional<QString> dateOption(const Arguments& parsed, const QString& name, QDate& date) {
+    if (!parsed.options.contains(name))
+        return std::nullopt;
+    const QString given = parsed.value(name);
+    const QDate parsedDate = parseDate(given);
+    if (!parsedDate.isValid())
+        return QStringLiteral("érvénytelen dátum: a(z) %1 értéke, \"%2\", nem dátum (a helyes alak 2026-12-10 "
+                              "vagy 2026.12.10).")
+            .arg(name, given);
+    date = parsedDate;
+    return std::nullopt;
+}
+
+std::optional<QString> periodOptions(const Arguments& parsed, QDate& from, QDate& to) {
+    const QString fromOption = QStringLiteral("--from");
+    const QString toOption = QStringLiteral("--to");
+    for (const QString& name : {fromOption, toOption})
+        if (!parsed.options.contains(name))
+            return QStringLiteral("hiányzik a(z) %1 DATE.").arg(name);
+    if (const auto error = dateOption(parsed, fromOption, from))
+        return error;
+    if (const auto error = dateOption(parsed, toOption, to))
+        return error;
+    if (from > to)
+        return QStringLiteral("a --from dátum nem lehet későbbi a --to dátumnál.");
+    return std::nullopt;
+}
+
+void openFolder(Database& db, const QString& folder) {
+    db.open(folder);
+    for (const QString& warning : data::ensureIndexes(db).warnings)
+        printWarning(warning);
+}
+
+int onFolder(const QString& connection, const QString& folder, Open open,
+             const std::function<int(Database&)>& work) {
+    Database db(connection);
+    try {
+        if (open == Open::GuardNumbers)
+            openFolder(db, folder);
+        else
+            db.open(folder);
+        return work(db);
+    } catch (const DbError& e) {
+        printError(e.text());
+    }
+    return Failed;
+}
+
+QString refusedQuestion(const QString& question) {
+    return QStringLiteral("A parancssor nem tud kérdésre válaszolni: %1").arg(question);
 }
 
 void print(const QString& text) {

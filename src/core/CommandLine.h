@@ -8,12 +8,19 @@
 // the folder and number arguments, the messages and the exit codes.
 #pragma once
 
+#include "core/BatchDialogs.h"
+
+#include <QDate>
 #include <QMap>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <optional>
 #include <vector>
+
+namespace orvix {
+class Database;
+}
 
 namespace orvix::cli {
 
@@ -86,6 +93,22 @@ std::optional<QString> numberOption(const Arguments& parsed, const QString& name
 // A positive whole number (a key): empty when the text is not one.
 std::optional<qint64> positiveKey(const QString& text);
 
+// The data folder and a document's key of a command taking DIR KEY, or DIR
+// KEY and one more argument when more names it: its accusative for the
+// message and its name in the usage ("egy fájlt", "FILE"); that argument is
+// positional[2].
+struct MoreArgument {
+    QString accusative;
+    QString name;
+};
+std::optional<QString> folderAndKey(const Arguments& parsed, const QString& command, QString& folder, qint64& key,
+                                    const std::optional<MoreArgument>& more = std::nullopt);
+
+// A date option, 2026-12-10 or 2026.12.10; absent leaves date unchanged.
+std::optional<QString> dateOption(const Arguments& parsed, const QString& name, QDate& date);
+// The period of --from DATE --to DATE: both given, from not after to.
+std::optional<QString> periodOptions(const Arguments& parsed, QDate& from, QDate& to);
+
 // A line to standard output.
 void print(const QString& text);
 // "Hiba: text" to the error output.
@@ -94,6 +117,60 @@ void printError(const QString& text);
 void printWarning(const QString& text);
 // A bad command line: the message, a pointer to the command's help, exit code 2.
 int badArguments(const QString& command, const QString& text);
+
+// Opens a data folder for a command that writes documents: the unique
+// indexes that guard the number sequences are made sure of first, and what
+// that had to repair is told as a warning.
+void openFolder(Database& db, const QString& folder);
+
+// How a command opens its data folder: as it is, or guarded as openFolder
+// does for the commands that write documents.
+enum class Open { AsIs, GuardNumbers };
+
+// Runs a command's work on a data folder opened in a connection of its own
+// and returns the work's exit code. An engine error on opening or in the
+// work is printed and the command fails (exit code 1); so is one of Errors,
+// the refusals the command's logic throws (each with its Hungarian text()).
+int onFolder(const QString& connection, const QString& folder, Open open,
+             const std::function<int(Database&)>& work);
+
+// The work, each of the refusals Error, More… printed as the command's failure.
+template <typename Error, typename... More>
+int failOn(Database& db, const std::function<int(Database&)>& work) {
+    try {
+        if constexpr (sizeof...(More) == 0)
+            return work(db);
+        else
+            return failOn<More...>(db, work);
+    } catch (const Error& e) {
+        printError(e.text());
+        return Failed;
+    }
+}
+
+template <typename... Errors>
+int onFolder(const QString& connection, const QString& folder, Open open,
+             const std::function<int(Database&)>& work) {
+    return onFolder(connection, folder, open, [&work](Database& db) { return failOn<Errors...>(db, work); });
+}
+
+// "A parancssor nem tud kérdésre válaszolni: question".
+QString refusedQuestion(const QString& question);
+
+// The dialogs of a command: messages go to the error output and are counted;
+// whatever the logic would ask is refused by throwing Error with the text of
+// refusedQuestion, which the command reports as its failure. A command that
+// answers a known question itself overrides question().
+template <typename Error>
+class CommandDialogs : public BatchDialogs {
+public:
+    CommandDialogs() : BatchDialogs([](const QString& question) { throw Error(refusedQuestion(question)); }) {}
+    void error(const QString& text) override {
+        ++errors;
+        BatchDialogs::error(text);
+    }
+    int errors = 0;
+};
 
 // The overall help, listing the commands of the tables in order.
 QString programHelp(const std::vector<const CommandTable*>& tables);

@@ -30,9 +30,7 @@ int runCheck(const Arguments& args) {
     QString folder;
     if (const auto error = folderArgument(args, QStringLiteral("check"), folder))
         return badArguments(QStringLiteral("check"), *error);
-    Database db(QStringLiteral("cli"));
-    try {
-        db.open(folder);
+    return onFolder(QStringLiteral("cli"), folder, Open::AsIs, [&](Database& db) -> int {
         // A file without the program's tables is no data folder, however sound.
         if (const QStringList missing = data::missingTables(db); !missing.isEmpty()) {
             const QString where = QDir::toNativeSeparators(db.folder());
@@ -53,10 +51,7 @@ int runCheck(const Arguments& args) {
         const QString result = db.integrityCheck();
         print(result);
         return result == QLatin1String("ok") ? Success : Failed;
-    } catch (const DbError& e) {
-        printError(e.text());
-        return Failed;
-    }
+    });
 }
 
 } // namespace

@@ -18,6 +18,10 @@ inline const QString kCaptionInfo = QStringLiteral("Üzenet");
 inline const QString kCaptionConfirm = QStringLiteral("Megerősítés");
 inline const QString kCaptionQuestion = QStringLiteral("Kérdés");
 
+// The confirmation asked before a row of a list or a document is deleted or
+// a posted document is cancelled.
+inline const QString kDeleteRowQuestion = QStringLiteral("Valóban töröljem a sort?");
+
 struct Period {
     QDate from;
     QDate to;

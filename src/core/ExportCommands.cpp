@@ -82,9 +82,7 @@ int runExport(const Arguments& args) {
     else if (m != QLatin1String("blob"))
         return badArguments(kExport, QStringLiteral("a --memo értéke blob, pipe vagy text lehet, nem \"%1\".").arg(m));
 
-    Database db(QStringLiteral("cli"));
-    try {
-        db.open(folder);
+    return onFolder<ExportError>(QStringLiteral("cli"), folder, Open::AsIs, [&](Database& db) -> int {
         const std::unique_ptr<ExportRows> rows = queryRows(db, query);
         const ExportResult r = exportRows(*rows, out, options);
         print(QStringLiteral("%1: %2 sor").arg(QDir::toNativeSeparators(r.path)).arg(r.rows));
@@ -92,13 +90,7 @@ int runExport(const Arguments& args) {
             printError(QStringLiteral("%1 cella szövege 32 767 karakterre rövidült (egy munkafüzet-cellába ennyi fér).")
                            .arg(r.cutTexts));
         return Success;
-    } catch (const ExportError& e) {
-        printError(e.text());
-        return Failed;
-    } catch (const DbError& e) {
-        printError(e.text());
-        return Failed;
-    }
+    });
 }
 
 } // namespace

@@ -56,9 +56,7 @@ int runSettings(const Arguments& args) {
                                 QStringLiteral("a --set értéke KULCS=ÉRTÉK alakú, nem \"%1\"").arg(set));
         changes.append({set.left(eq), unescapeSettingText(set.mid(eq + 1))});
     }
-    try {
-        Database db(QStringLiteral("cli"));
-        db.open(folder);
+    return onFolder(QStringLiteral("cli"), folder, Open::AsIs, [&](Database& db) -> int {
         if (!changes.isEmpty()) {
             if (const auto error = saveSettings(db, changes)) {
                 printError(*error);
@@ -69,10 +67,7 @@ int runSettings(const Arguments& args) {
         for (const auto& [key, value] : settingValues(db))
             print(key + QLatin1Char('=') + escapeSettingText(value));
         return Success;
-    } catch (const DbError& e) {
-        printError(e.text());
-        return Failed;
-    }
+    });
 }
 
 } // namespace

@@ -42,7 +42,6 @@ inline const QString kLastUserMessage =
 inline const QString kNoUsersMessage =
     QStringLiteral("A felhasználók listája üres, ezért a belépés rendszergazdaként történik.\n"
                    "Vegye fel a felhasználókat a Felhasználók ablakban!");
-inline const QString kDeleteRowQuestion = QStringLiteral("Valóban töröljem a sort?");
 inline const QString kNewPasswordCaption = QStringLiteral("Jelszó megadása");
 inline const QString kNewPasswordPrompt = QStringLiteral("Add meg az új jelszót");
 inline const QString kNewPasswordAgainPrompt = QStringLiteral("Add újra az új jelszót");

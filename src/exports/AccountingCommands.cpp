@@ -47,9 +47,7 @@ int run(const Arguments& args, const QString& command, bool forint) {
     const QString target = args.value(kFolder);
     if (target.trimmed().isEmpty())
         return badArguments(command, QStringLiteral("hiányzik a --folder F: a könyvelőprogram export mappája."));
-    Database db(QStringLiteral("cli"));
-    try {
-        db.open(folder);
+    return onFolder<HandOverError>(QStringLiteral("cli"), folder, Open::AsIs, [&](Database& db) -> int {
         ConsentingDialogs dialogs;
         HandOverResult result;
         if (forint) {
@@ -66,13 +64,7 @@ int run(const Arguments& args, const QString& command, bool forint) {
             return Failed;
         }
         return Success;
-    } catch (const HandOverError& e) {
-        printError(e.text());
-        return Failed;
-    } catch (const DbError& e) {
-        printError(e.text());
-        return Failed;
-    }
+    });
 }
 
 } // namespace

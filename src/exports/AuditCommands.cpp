@@ -34,20 +34,6 @@ QString help() {
         "a hibakimeneten, a fájlban a többi van); 2 hibás parancssor.");
 }
 
-std::optional<QDate> dateOption(const Arguments& args, const QString& name, QString& error) {
-    const QString text = args.value(name);
-    if (text.trimmed().isEmpty()) {
-        error = QStringLiteral("hiányzik a %1 DATE.").arg(name);
-        return std::nullopt;
-    }
-    const QDate date = parseDate(text.trimmed());
-    if (!date.isValid()) {
-        error = QStringLiteral("a %1 értéke nem dátum: \"%2\" (2026-12-10 vagy 2026.12.10).").arg(name, text);
-        return std::nullopt;
-    }
-    return date;
-}
-
 int runAuditXml(const Arguments& args) {
     QString folder;
     if (const auto error = folderArgument(args, kAuditXml, folder))
@@ -61,16 +47,10 @@ int runAuditXml(const Arguments& args) {
                             QStringLiteral("vagy --from DATE --to DATE, vagy --numbers N1-N2 adható meg (egyik)."));
     AuditSelection selection;
     if (byDate) {
-        QString error;
-        const auto from = dateOption(args, kFrom, error);
-        if (!from)
-            return badArguments(kAuditXml, error);
-        const auto to = dateOption(args, kTo, error);
-        if (!to)
-            return badArguments(kAuditXml, error);
-        if (*to < *from)
-            return badArguments(kAuditXml, QStringLiteral("a --to dátuma korábbi a --from dátumánál."));
-        selection = AuditSelection::period(*from, *to);
+        QDate from, to;
+        if (const auto error = periodOptions(args, from, to))
+            return badArguments(kAuditXml, *error);
+        selection = AuditSelection::period(from, to);
     } else {
         static const QRegularExpression range(QStringLiteral("^\\s*(\\d{1,12})\\s*-\\s*(\\d{1,12})\\s*$"));
         const QRegularExpressionMatch m = range.match(args.value(kNumbers));
@@ -85,9 +65,7 @@ int runAuditXml(const Arguments& args) {
         selection = AuditSelection::numbers(first, last);
     }
 
-    Database db(QStringLiteral("cli"));
-    try {
-        db.open(folder);
+    return onFolder<AuditError>(QStringLiteral("cli"), folder, Open::AsIs, [&](Database& db) -> int {
         const AuditExportResult result = writeAuditXml(db, selection, out, QDate::currentDate());
         print(QStringLiteral("%1: %2 bizonylat").arg(QDir::toNativeSeparators(out)).arg(result.written));
         if (!result.leftOut.isEmpty()) {
@@ -95,13 +73,7 @@ int runAuditXml(const Arguments& args) {
             return Failed;
         }
         return Success;
-    } catch (const AuditError& e) {
-        printError(e.text());
-        return Failed;
-    } catch (const DbError& e) {
-        printError(e.text());
-        return Failed;
-    }
+    });
 }
 
 } // namespace

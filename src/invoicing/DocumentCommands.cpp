@@ -2,11 +2,9 @@
 
 #include "common/Database.h"
 #include "core/AppContext.h"
-#include "core/BatchDialogs.h"
 #include "core/Dialogs.h"
 #include "core/Settings.h"
 #include "core/TextUtil.h"
-#include "data/Indexes.h"
 #include "invoicing/DemoDataCommand.h"
 #include "invoicing/Documents.h"
 #include "invoicing/ImportCommand.h"
@@ -87,37 +85,11 @@ std::optional<double> strictNumber(const QString& text) {
     return d;
 }
 
-// The command line asks nothing: any question of the logic is a refusal.
-BatchDialogs noDialogs() {
-    return BatchDialogs([](const QString& question) {
-        throw DocumentError(QStringLiteral("A parancssor nem tud kérdésre válaszolni: %1").arg(question));
-    });
-}
-
-// Opens the data folder and makes sure its numbers are guarded.
-void openFolder(Database& db, const QString& folder) {
-    db.open(folder);
-    for (const QString& warning : data::ensureIndexes(db).warnings)
-        printWarning(warning);
-}
-
 CurrentUser commandUser(const Arguments& parsed) {
     CurrentUser user;
     if (parsed.has(QStringLiteral("--user")))
         user.name = parsed.value(QStringLiteral("--user")).trimmed();
     return user;
-}
-
-// "key printed-number" of a stored document.
-QString documentLine(Database& db, qint64 key) {
-    QSqlQuery q = db.select(
-        QStringLiteral("SELECT szlaszam, prntip, szlabetu, dat_kiadva FROM szla WHERE szla=?;"), {key});
-    if (!q.next())
-        return QString::number(key);
-    const QString kind = q.value(1).toString();
-    return QStringLiteral("%1 %2").arg(key).arg(
-        DocNumberText(q.value(0).toLongLong(), kind.isEmpty() ? QChar() : kind.at(0), q.value(2).toString(),
-                      QDate::fromString(q.value(3).toString().left(10), Qt::ISODate)));
 }
 
 struct LineArgument {
@@ -240,118 +212,106 @@ int runNewDocument(const Arguments& parsed) {
         return badArguments(command, QStringLiteral("legalább egy tétel kell (--line CIKKSZÁM:MENNYISÉG)."));
     const bool reverse = parsed.has(reverseOption);
 
-    Database db(QStringLiteral("cli-new-document"));
-    try {
-        openFolder(db, folder);
-        const Settings settings = loadSettings(db);
-        if (reverse && !settings.vanfa) {
-            printError(
-                QStringLiteral("A fordított adózás a beállításokban nincs engedélyezve, ezért fordított "
-                               "adózású bizonylat nem készíthető."));
-            return Failed;
-        }
+    return onFolder<DocumentError>(
+        QStringLiteral("cli-new-document"), folder, Open::GuardNumbers, [&](Database& db) -> int {
+            const Settings settings = loadSettings(db);
+            if (reverse && !settings.vanfa) {
+                printError(
+                    QStringLiteral("A fordított adózás a beállításokban nincs engedélyezve, ezért fordított "
+                                   "adózású bizonylat nem készíthető."));
+                return Failed;
+            }
 
-        QVariantMap client;
-        {
-            QSqlQuery q = db.select(QStringLiteral("SELECT * FROM ugyfel WHERE ugyfel=?;"), {*customer});
-            if (!q.next()) {
-                printError(QStringLiteral("Nem létező ügyfél: %1").arg(*customer));
+            QVariantMap client;
+            {
+                QSqlQuery q = db.select(QStringLiteral("SELECT * FROM ugyfel WHERE ugyfel=?;"), {*customer});
+                if (!q.next()) {
+                    printError(QStringLiteral("Nem létező ügyfél: %1").arg(*customer));
+                    return Failed;
+                }
+                const QSqlRecord rec = q.record();
+                for (int i = 0; i < rec.count(); ++i)
+                    client.insert(rec.fieldName(i).toLower(), q.value(i));
+            }
+            if (isYes(trimmedText(client, "torolve"))) {
+                printError(QStringLiteral("A(z) %1 ügyfél törölve van.").arg(*customer));
                 return Failed;
             }
-            const QSqlRecord rec = q.record();
-            for (int i = 0; i < rec.count(); ++i)
-                client.insert(rec.fieldName(i).toLower(), q.value(i));
-        }
-        if (isYes(trimmedText(client, "torolve"))) {
-            printError(QStringLiteral("A(z) %1 ügyfél törölve van.").arg(*customer));
-            return Failed;
-        }
-        QString currency = trimmedText(client, "vat");
-        if (currency.isEmpty())
-            currency = kHomeCurrency;
-        if (currency != kHomeCurrency) {
-            if (!rate) {
-                printError(QStringLiteral("A(z) %1 ügyfél pénzneme %2: az árfolyamot meg kell adni "
-                                          "(--exchange-rate R). Bizonylat nem készült.")
-                               .arg(*customer)
-                               .arg(currency));
-                return Failed;
+            QString currency = trimmedText(client, "vat");
+            if (currency.isEmpty())
+                currency = kHomeCurrency;
+            if (currency != kHomeCurrency) {
+                if (!rate) {
+                    printError(QStringLiteral("A(z) %1 ügyfél pénzneme %2: az árfolyamot meg kell adni "
+                                              "(--exchange-rate R). Bizonylat nem készült.")
+                                   .arg(*customer)
+                                   .arg(currency));
+                    return Failed;
+                }
+                if (*rate == 1) {
+                    printError(QStringLiteral("Érvénytelen árfolyam, vagy hibás devizanem"));
+                    return Failed;
+                }
             }
-            if (*rate == 1) {
-                printError(QStringLiteral("Érvénytelen árfolyam, vagy hibás devizanem"));
-                return Failed;
-            }
-        }
-        const double discount = varFloat(client.value(QStringLiteral("kedvezmeny")), 0);
+            const double discount = varFloat(client.value(QStringLiteral("kedvezmeny")), 0);
 
-        // The lines as an import brings them: the product's code as stored
-        // and the net unit price (the list price less the customer's discount
-        // when none is given).
-        struct Line {
-            QString code;
-            double price = 0;
-            double quantity = 0;
-        };
-        std::vector<Line> lines;
-        for (const LineArgument& arg : lineArgs) {
-            const std::optional<QVariantMap> product = findProduct(db, arg.code);
-            if (!product) {
-                printError(unknownProductMessage(arg.code));
-                return Failed;
+            // The lines as an import brings them: the product's code as stored
+            // and the net unit price (the list price less the customer's discount
+            // when none is given).
+            struct Line {
+                QString code;
+                double price = 0;
+                double quantity = 0;
+            };
+            std::vector<Line> lines;
+            for (const LineArgument& arg : lineArgs) {
+                const std::optional<QVariantMap> product = findProduct(db, arg.code);
+                if (!product) {
+                    printError(unknownProductMessage(arg.code));
+                    return Failed;
+                }
+                if (isYes(trimmedText(*product, "torolve"))) {
+                    printError(QStringLiteral("Törölt cikkszám: %1").arg(arg.code));
+                    return Failed;
+                }
+                // Without a price of its own the line takes the list price as the
+                // editor's new line does: less the discount, in the document's
+                // currency as it stands.
+                const double net =
+                    arg.netPrice
+                        ? *arg.netPrice
+                        : listLinePrice(varFloat(product->value(QStringLiteral("netto")), 0), kind, discount);
+                lines.push_back({product->value(QStringLiteral("cikkszam")).toString(), net, arg.quantity});
             }
-            if (isYes(trimmedText(*product, "torolve"))) {
-                printError(QStringLiteral("Törölt cikkszám: %1").arg(arg.code));
-                return Failed;
-            }
-            // Without a price of its own the line takes the list price as the
-            // editor's new line does: less the discount, in the document's
-            // currency as it stands.
-            const double net = arg.netPrice
-                                   ? *arg.netPrice
-                                   : listLinePrice(varFloat(product->value(QStringLiteral("netto")), 0), kind,
-                                                   discount);
-            lines.push_back({product->value(QStringLiteral("cikkszam")).toString(), net, arg.quantity});
-        }
 
-        NewDocument doc;
-        doc.kind = kind;
-        doc.customer = *customer;
-        doc.reverseCharge = reverse;
-        if (currency != kHomeCurrency)
-            doc.exchangeRate = rate;
-        BatchDialogs dialogs = noDialogs();
-        // The header and every line, or nothing.
-        Database::Transaction tr(db);
-        const qint64 key = CreateDocument(db, dialogs, settings, commandUser(parsed), doc);
-        const LineDocument target = LineDocument::load(db, key);
-        int number = 0;
-        for (const Line& line : lines)
-            if (!ImportLine(db, dialogs, target, ++number, line.code, line.price, line.quantity))
-                return Failed;
-        RecomputeTotals(db, key);
-        tr.commit();
-        print(documentLine(db, key));
-        return Success;
-    } catch (const DocumentError& e) {
-        printError(e.text());
-    } catch (const DbError& e) {
-        printError(e.text());
-    }
-    return Failed;
+            NewDocument doc;
+            doc.kind = kind;
+            doc.customer = *customer;
+            doc.reverseCharge = reverse;
+            if (currency != kHomeCurrency)
+                doc.exchangeRate = rate;
+            CommandDialogs<DocumentError> dialogs;
+            // The header and every line, or nothing.
+            Database::Transaction tr(db);
+            const qint64 key = CreateDocument(db, dialogs, settings, commandUser(parsed), doc);
+            const LineDocument target = LineDocument::load(db, key);
+            int number = 0;
+            for (const Line& line : lines)
+                if (!ImportLine(db, dialogs, target, ++number, line.code, line.price, line.quantity))
+                    return Failed;
+            RecomputeTotals(db, key);
+            tr.commit();
+            print(documentLine(db, key));
+            return Success;
+        });
 }
 
 int runCounterDocument(const Arguments& parsed) {
     const QString& command = kCounterDocument;
-    if (const auto error = positionalArguments(
-            parsed, 2,
-            QStringLiteral("a(z) %1 parancs egy adatmappát és egy bizonylat gépi kódját várja (DIR KEY).")
-                .arg(command)))
+    QString folder;
+    qint64 source = 0;
+    if (const auto error = folderAndKey(parsed, command, folder, source))
         return badArguments(command, *error);
-    const QString folder = parsed.positional.at(0);
-    const std::optional<qint64> source = positiveKey(parsed.positional.at(1));
-    if (!source)
-        return badArguments(command, QStringLiteral("a bizonylat gépi kódja pozitív egész szám, nem \"%1\".")
-                                         .arg(parsed.positional.at(1)));
     if (!parsed.has(kindOption))
         return badArguments(command, QStringLiteral("hiányzik az ellenbizonylat fajtája (--kind W vagy J)."));
     const QString kindText = parsed.value(kindOption).trimmed().toUpper();
@@ -363,41 +323,46 @@ int runCounterDocument(const Arguments& parsed) {
     if (const auto problem = userProblem(parsed))
         return badArguments(command, *problem);
 
-    Database db(QStringLiteral("cli-counter-document"));
-    try {
-        openFolder(db, folder);
-        const Settings settings = loadSettings(db);
-        const QVariant sourceKind =
-            db.queryValue(QStringLiteral("SELECT prntip FROM szla WHERE szla=?;"), {*source});
-        if (!sourceKind.isValid()) {
-            printError(QStringLiteral("Nem létező bizonylat: %1").arg(*source));
-            return Failed;
-        }
-        const QString letter = sourceKind.toString().trimmed();
-        if (letter == QString(kKindProforma)) {
-            printError(QStringLiteral("Proformáról nem készül ellenbizonylat."));
-            return Failed;
-        }
-        if (kind == kKindCreditNote && letter != QString(kKindInvoice)) {
-            printError(
-                QStringLiteral("Helyesbítő számla csak számláról (S) készülhet, a(z) %1 bizonylat fajtája "
+    return onFolder<DocumentError>(
+        QStringLiteral("cli-counter-document"), folder, Open::GuardNumbers, [&](Database& db) -> int {
+            const Settings settings = loadSettings(db);
+            const QVariant sourceKind =
+                db.queryValue(QStringLiteral("SELECT prntip FROM szla WHERE szla=?;"), {source});
+            if (!sourceKind.isValid()) {
+                printError(QStringLiteral("Nem létező bizonylat: %1").arg(source));
+                return Failed;
+            }
+            const QString letter = sourceKind.toString().trimmed();
+            if (letter == QString(kKindProforma)) {
+                printError(QStringLiteral("Proformáról nem készül ellenbizonylat."));
+                return Failed;
+            }
+            if (kind == kKindCreditNote && letter != QString(kKindInvoice)) {
+                printError(QStringLiteral(
+                               "Helyesbítő számla csak számláról (S) készülhet, a(z) %1 bizonylat fajtája "
                                "\"%2\".")
-                    .arg(*source)
-                    .arg(letter));
-            return Failed;
-        }
-        const qint64 key = CopyAsCounterDocument(db, settings, commandUser(parsed), *source, kind);
-        print(documentLine(db, key));
-        return Success;
-    } catch (const DocumentError& e) {
-        printError(e.text());
-    } catch (const DbError& e) {
-        printError(e.text());
-    }
-    return Failed;
+                               .arg(source)
+                               .arg(letter));
+                return Failed;
+            }
+            const qint64 key = CopyAsCounterDocument(db, settings, commandUser(parsed), source, kind);
+            print(documentLine(db, key));
+            return Success;
+        });
 }
 
 } // namespace
+
+QString documentLine(Database& db, qint64 key) {
+    QSqlQuery q = db.select(
+        QStringLiteral("SELECT szlaszam, prntip, szlabetu, dat_kiadva FROM szla WHERE szla=?;"), {key});
+    if (!q.next())
+        return QString::number(key);
+    const QString kind = q.value(1).toString().trimmed();
+    return QStringLiteral("%1 %2").arg(key).arg(
+        DocNumberText(q.value(0).toLongLong(), kind.isEmpty() ? QChar() : kind.at(0), q.value(2).toString().trimmed(),
+                      QDate::fromString(q.value(3).toString().left(10), Qt::ISODate)));
+}
 
 const cli::CommandTable& documentCommands() {
     static const CommandTable table{

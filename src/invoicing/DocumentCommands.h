@@ -11,6 +11,12 @@
 
 namespace orvix {
 
+class Database;
+
+// "key printed-number" of a stored document, as the commands print it (the
+// key alone when there is no such document).
+QString documentLine(Database& db, qint64 key);
+
 // new-document and counter-document print the new document's key and printed
 // number to stdout, messages to stderr. Exit code 0 on success, 1 when the
 // document was refused (nothing written), 2 on a bad command line.

@@ -521,7 +521,7 @@ bool InvoiceEditor::editLine(LineEntryUi& ui, int index) {
 bool InvoiceEditor::deleteLine(int index) {
     if (posted() || index < 0 || index >= lineCount())
         return false;
-    if (!m_dialogs.question(kCaptionConfirm, kDeleteLineQuestion))
+    if (!m_dialogs.question(kCaptionConfirm, kDeleteRowQuestion))
         return false;
     try {
         Database::Transaction tr(m_db);

@@ -31,7 +31,6 @@ class Dialogs;
 
 inline const QString kCustomerRequiredMessage = QStringLiteral("Ügyfél megadása kötelező");
 inline const QString kHeaderSaveRefused = QStringLiteral("Érvénytelen, vagy hiányos adat megadás");
-inline const QString kDeleteLineQuestion = QStringLiteral("Valóban töröljem a sort?");
 inline const QString kNoLinesMessage = QStringLiteral("A bizonylatnak nincsenek tételei.");
 inline const QString kInvalidRateMessage = QStringLiteral("Érvénytelen árfolyam");
 inline const QString kInvalidRateOrCurrencyMessage =

@@ -2,7 +2,6 @@
 
 #include "common/Codepage.h"
 #include "common/Database.h"
-#include "core/BatchDialogs.h"
 #include "invoicing/Documents.h"
 #include "invoicing/LineEntry.h"
 #include "invoicing/LineImport.h"
@@ -41,22 +40,16 @@ QString help() {
 }
 
 int runImportLines(const Arguments& args) {
-    if (const auto error = positionalArguments(
-            args, 3,
-            QStringLiteral(
-                "az import-lines parancs egy adatmappát, egy bizonylat gépi kódját és egy fájlt vár "
-                "(DIR KEY FILE).")))
+    QString folder;
+    qint64 key = 0;
+    if (const auto error =
+            folderAndKey(args, kCommand, folder, key, MoreArgument{QStringLiteral("egy fájlt"), QStringLiteral("FILE")}))
         return badArguments(kCommand, *error);
     const QStringList& positional = args.positional;
     ImportOptions options;
     options.semicolon = args.has(QStringLiteral("--semicolon"));
     options.quantity = args.has(QStringLiteral("--qty"));
     options.price = args.has(QStringLiteral("--price"));
-    const std::optional<qint64> key = positiveKey(positional.at(1));
-    if (!key)
-        return badArguments(
-            kCommand,
-            QStringLiteral("a bizonylat gépi kódja pozitív egész szám, nem \"%1\".").arg(positional.at(1)));
 
     if (positional.at(2).trimmed().isEmpty())
         return badArguments(kCommand, QStringLiteral("a fájl neve üres."));
@@ -68,27 +61,20 @@ int runImportLines(const Arguments& args) {
     const QString text = decodeUtf8OrCp1250(file.readAll());
     file.close();
 
-    Database db(QStringLiteral("cli-import-lines"));
-    try {
-        db.open(positional.at(0));
-        const LineDocument doc = LineDocument::load(db, *key);
-        // Messages go to the error output; the import asks nothing.
-        BatchDialogs dialogs([](const QString& question) {
-            throw DocumentError(QStringLiteral("A parancssor nem tud kérdésre válaszolni: %1").arg(question));
+    return onFolder<DocumentError>(
+        QStringLiteral("cli-import-lines"), folder, Open::AsIs, [&](Database& db) -> int {
+            const LineDocument doc = LineDocument::load(db, key);
+            // Messages go to the error output; the import asks nothing.
+            CommandDialogs<DocumentError> dialogs;
+            const ImportResult result = ImportLines(db, dialogs, doc, text, options);
+            QTextStream(stdout)
+                << QStringLiteral("%1 tétel hozzáadva a(z) %2 bizonylathoz.").arg(result.added).arg(key)
+                << '\n';
+            // Lines added before a stop stay: stopped part-way.
+            if (result.stoppedPartWay())
+                return Stopped;
+            return result.stopped ? Failed : Success;
         });
-        const ImportResult result = ImportLines(db, dialogs, doc, text, options);
-        QTextStream(stdout)
-            << QStringLiteral("%1 tétel hozzáadva a(z) %2 bizonylathoz.").arg(result.added).arg(*key) << '\n';
-        // Lines added before a stop stay: stopped part-way.
-        if (result.stoppedPartWay())
-            return Stopped;
-        return result.stopped ? Failed : Success;
-    } catch (const DocumentError& e) {
-        printError(e.text());
-    } catch (const DbError& e) {
-        printError(e.text());
-    }
-    return Failed;
 }
 
 } // namespace

@@ -182,7 +182,7 @@ PostResult PostAction(Database& db, Dialogs& dialogs, const Settings& settings, 
 
 std::optional<qint64> CancelDocument(Database& db, Dialogs& dialogs, const Settings& settings,
                                      const CurrentUser& user, qint64 document, const QDate& today) {
-    if (!dialogs.question(kCaptionConfirm, kCancelQuestion))
+    if (!dialogs.question(kCaptionConfirm, kDeleteRowQuestion))
         return std::nullopt;
     QString refusal;
     try {

@@ -35,7 +35,6 @@ inline const QString kHasCreditNoteMessage =
     QStringLiteral("A számlához könyvelt jóváíró számla tartozik, előbb azt kell sztornózni.");
 inline const QString kSourceCancelledMessage =
     QStringLiteral("A jóváírt számla sztornózva lett, a jóváíró számla nem könyvelhető.");
-inline const QString kCancelQuestion = QStringLiteral("Valóban töröljem a sort?");
 inline const QString kCreditFromInvoiceQuestion =
     QStringLiteral("A jelenlegi számlából készíted a jóváírást?");
 

@@ -2,9 +2,8 @@
 
 #include "common/Database.h"
 #include "core/AppContext.h"
-#include "core/BatchDialogs.h"
 #include "core/Settings.h"
-#include "data/Indexes.h"
+#include "invoicing/DocumentCommands.h"
 #include "invoicing/Documents.h"
 #include "invoicing/Payments.h"
 #include "invoicing/Posting.h"
@@ -28,24 +27,15 @@ const QString kDateOption = QStringLiteral("--date");
 const QString kVoucherOption = QStringLiteral("--voucher");
 const QString kDeskOption = QStringLiteral("--desk");
 
-// Messages go to the error output; the confirmation of a cancel is given by
-// running the command; anything else the logic would ask is a refusal.
-class CommandDialogs : public BatchDialogs {
+// The confirmation of a cancel is given by running the command; anything
+// else the logic would ask is a refusal.
+class PostingDialogs : public CommandDialogs<DocumentError> {
 public:
-    CommandDialogs()
-        : BatchDialogs([](const QString& question) {
-              throw DocumentError(QStringLiteral("A parancssor nem tud kérdésre válaszolni: %1").arg(question));
-          }) {}
     bool question(const QString& caption, const QString& text) override {
-        if (text == kCancelQuestion)
+        if (text == kDeleteRowQuestion)
             return true;
-        return BatchDialogs::question(caption, text);
+        return CommandDialogs::question(caption, text);
     }
-    void error(const QString& text) override {
-        ++errors;
-        BatchDialogs::error(text);
-    }
-    int errors = 0;
 };
 
 QString help(const QString& usage, const QString& text) {
@@ -59,17 +49,8 @@ QString help(const QString& usage, const QString& text) {
 // DIR KEY and the user; a bad command line gives its exit code.
 std::optional<int> parse(const Arguments& parsed, const QString& command, QString& folder, qint64& key,
                          CurrentUser& user) {
-    if (const auto error = positionalArguments(
-            parsed, 2,
-            QStringLiteral("a(z) %1 parancs egy adatmappát és egy bizonylat gépi kódját várja (DIR KEY).")
-                .arg(command)))
+    if (const auto error = folderAndKey(parsed, command, folder, key))
         return badArguments(command, *error);
-    folder = parsed.positional.at(0);
-    const std::optional<qint64> k = positiveKey(parsed.positional.at(1));
-    if (!k)
-        return badArguments(command, QStringLiteral("a bizonylat gépi kódja pozitív egész szám, nem \"%1\".")
-                                         .arg(parsed.positional.at(1)));
-    key = *k;
     if (parsed.has(kUserOption)) {
         user.name = parsed.value(kUserOption).trimmed();
         if (user.name.isEmpty())
@@ -81,49 +62,26 @@ std::optional<int> parse(const Arguments& parsed, const QString& command, QStrin
     return std::nullopt;
 }
 
-void openFolder(Database& db, const QString& folder) {
-    db.open(folder);
-    for (const QString& warning : data::ensureIndexes(db).warnings)
-        printWarning(warning);
-}
-
-QString documentLine(Database& db, qint64 key) {
-    QSqlQuery q = db.select(
-        QStringLiteral("SELECT szlaszam, prntip, szlabetu, dat_kiadva FROM szla WHERE szla=?;"), {key});
-    if (!q.next())
-        return QString::number(key);
-    const QString kind = q.value(1).toString().trimmed();
-    return QStringLiteral("%1 %2").arg(key).arg(
-        DocNumberText(q.value(0).toLongLong(), kind.isEmpty() ? QChar() : kind.at(0), q.value(2).toString().trimmed(),
-                      QDate::fromString(q.value(3).toString().left(10), Qt::ISODate)));
-}
-
 int runPost(const Arguments& parsed) {
     QString folder;
     qint64 key = 0;
     CurrentUser user;
     if (const auto code = parse(parsed, kPost, folder, key, user))
         return *code;
-    Database db(QStringLiteral("cli-post"));
-    try {
-        openFolder(db, folder);
-        const Settings settings = loadSettings(db);
-        CommandDialogs dialogs;
-        const PostResult result = PostAction(db, dialogs, settings, user, key);
-        if (!result.posted)
-            return Failed;
-        QString line = documentLine(db, key);
-        if (result.cashEntry > 0)
-            line += QStringLiteral(" pénztár: %1").arg(result.cashEntry);
-        print(line);
-        // Posted, but the Zentra program was not fed.
-        return dialogs.errors > 0 ? Stopped : Success;
-    } catch (const DocumentError& e) {
-        printError(e.text());
-    } catch (const DbError& e) {
-        printError(e.text());
-    }
-    return Failed;
+    return onFolder<DocumentError>(QStringLiteral("cli-post"), folder, Open::GuardNumbers,
+                                   [&](Database& db) -> int {
+                                       const Settings settings = loadSettings(db);
+                                       PostingDialogs dialogs;
+                                       const PostResult result = PostAction(db, dialogs, settings, user, key);
+                                       if (!result.posted)
+                                           return Failed;
+                                       QString line = documentLine(db, key);
+                                       if (result.cashEntry > 0)
+                                           line += QStringLiteral(" pénztár: %1").arg(result.cashEntry);
+                                       print(line);
+                                       // Posted, but the Zentra program was not fed.
+                                       return dialogs.errors > 0 ? Stopped : Success;
+                                   });
 }
 
 int runCancel(const Arguments& parsed) {
@@ -132,22 +90,17 @@ int runCancel(const Arguments& parsed) {
     CurrentUser user;
     if (const auto code = parse(parsed, kCancel, folder, key, user))
         return *code;
-    Database db(QStringLiteral("cli-cancel"));
-    try {
-        openFolder(db, folder);
-        const Settings settings = loadSettings(db);
-        CommandDialogs dialogs;
-        const std::optional<qint64> cancelling = CancelDocument(db, dialogs, settings, user, key);
-        if (!cancelling)
-            return Failed;
-        print(*cancelling > 0 ? documentLine(db, *cancelling) : documentLine(db, key) + QStringLiteral(" sztornózva"));
-        return Success;
-    } catch (const DocumentError& e) {
-        printError(e.text());
-    } catch (const DbError& e) {
-        printError(e.text());
-    }
-    return Failed;
+    return onFolder<DocumentError>(
+        QStringLiteral("cli-cancel"), folder, Open::GuardNumbers, [&](Database& db) -> int {
+            const Settings settings = loadSettings(db);
+            PostingDialogs dialogs;
+            const std::optional<qint64> cancelling = CancelDocument(db, dialogs, settings, user, key);
+            if (!cancelling)
+                return Failed;
+            print(*cancelling > 0 ? documentLine(db, *cancelling)
+                                  : documentLine(db, key) + QStringLiteral(" sztornózva"));
+            return Success;
+        });
 }
 
 // The credit-note flow from an invoice: the copy is made without asking.
@@ -157,12 +110,12 @@ public:
     std::optional<bool> chooseReverseCharge() override { return false; }
 };
 
-class YesDialogs : public CommandDialogs {
+class YesDialogs : public PostingDialogs {
 public:
     bool question(const QString& caption, const QString& text) override {
         if (text == kCreditFromInvoiceQuestion)
             return true;
-        return CommandDialogs::question(caption, text);
+        return PostingDialogs::question(caption, text);
     }
 };
 
@@ -172,68 +125,53 @@ int runCreditNote(const Arguments& parsed) {
     CurrentUser user;
     if (const auto code = parse(parsed, kCreditNote, folder, key, user))
         return *code;
-    Database db(QStringLiteral("cli-credit-note"));
-    try {
-        openFolder(db, folder);
-        const Settings settings = loadSettings(db);
-        const QVariant kind = db.queryValue(QStringLiteral("SELECT prntip FROM szla WHERE szla=?;"), {key});
-        if (!kind.isValid()) {
-            printError(QStringLiteral("Nem létező bizonylat: %1").arg(key));
-            return Failed;
-        }
-        if (kind.toString().trimmed() != QString(kKindInvoice)) {
-            printError(QStringLiteral("Jóváíró számla csak számláról (S) készülhet, a(z) %1 bizonylat fajtája \"%2\".")
-                           .arg(key)
-                           .arg(kind.toString().trimmed()));
-            return Failed;
-        }
-        YesDialogs dialogs;
-        FromInvoiceUi ui;
-        const auto start = StartCreditNote(db, dialogs, ui, settings, user, CreditNoteContext::Documents, key);
-        if (!start || start->copy <= 0)
-            return Failed;
-        print(documentLine(db, start->copy));
-        return Success;
-    } catch (const DocumentError& e) {
-        printError(e.text());
-    } catch (const DbError& e) {
-        printError(e.text());
-    }
-    return Failed;
+    return onFolder<DocumentError>(
+        QStringLiteral("cli-credit-note"), folder, Open::GuardNumbers, [&](Database& db) -> int {
+            const Settings settings = loadSettings(db);
+            const QVariant kind =
+                db.queryValue(QStringLiteral("SELECT prntip FROM szla WHERE szla=?;"), {key});
+            if (!kind.isValid()) {
+                printError(QStringLiteral("Nem létező bizonylat: %1").arg(key));
+                return Failed;
+            }
+            if (kind.toString().trimmed() != QString(kKindInvoice)) {
+                printError(
+                    QStringLiteral(
+                        "Jóváíró számla csak számláról (S) készülhet, a(z) %1 bizonylat fajtája \"%2\".")
+                        .arg(key)
+                        .arg(kind.toString().trimmed()));
+                return Failed;
+            }
+            YesDialogs dialogs;
+            FromInvoiceUi ui;
+            const auto start =
+                StartCreditNote(db, dialogs, ui, settings, user, CreditNoteContext::Documents, key);
+            if (!start || start->copy <= 0)
+                return Failed;
+            print(documentLine(db, start->copy));
+            return Success;
+        });
 }
 
 int runPay(const Arguments& parsed) {
-    if (const auto error = positionalArguments(
-            parsed, 2, QStringLiteral("a(z) pay parancs egy adatmappát és egy bizonylat gépi kódját várja (DIR KEY).")))
+    QString folder;
+    qint64 key = 0;
+    if (const auto error = folderAndKey(parsed, kPay, folder, key))
         return badArguments(kPay, *error);
-    const QString folder = parsed.positional.at(0);
-    const std::optional<qint64> key = positiveKey(parsed.positional.at(1));
-    if (!key)
-        return badArguments(kPay, QStringLiteral("a bizonylat gépi kódja pozitív egész szám, nem \"%1\".")
-                                      .arg(parsed.positional.at(1)));
     QDate date = QDate::currentDate();
-    if (parsed.has(kDateOption)) {
-        date = parseDate(parsed.value(kDateOption));
-        if (!date.isValid())
-            return badArguments(kPay, QStringLiteral("érvénytelen dátum: \"%1\".").arg(parsed.value(kDateOption)));
-    }
+    if (const auto error = dateOption(parsed, kDateOption, date))
+        return badArguments(kPay, *error);
     const QString voucher = parsed.has(kVoucherOption) ? parsed.value(kVoucherOption) : QString();
     if (voucher.size() > 25)
         return badArguments(kPay, QStringLiteral("a bizonylat hivatkozása legfeljebb 25 karakter lehet."));
-    Database db(QStringLiteral("cli-pay"));
-    try {
-        openFolder(db, folder);
-        CommandDialogs dialogs;
-        if (!PayDocument(db, dialogs, *key, date, voucher))
-            return Failed;
-        print(documentLine(db, *key) + QStringLiteral(" kifizetve"));
-        return Success;
-    } catch (const DocumentError& e) {
-        printError(e.text());
-    } catch (const DbError& e) {
-        printError(e.text());
-    }
-    return Failed;
+    return onFolder<DocumentError>(QStringLiteral("cli-pay"), folder, Open::GuardNumbers,
+                                   [&](Database& db) -> int {
+                                       PostingDialogs dialogs;
+                                       if (!PayDocument(db, dialogs, key, date, voucher))
+                                           return Failed;
+                                       print(documentLine(db, key) + QStringLiteral(" kifizetve"));
+                                       return Success;
+                                   });
 }
 
 int runPayCustomer(const Arguments& parsed) {
@@ -257,29 +195,24 @@ int runPayCustomer(const Arguments& parsed) {
     qint64 desk = -1;
     if (const auto error = numberOption(parsed, kDeskOption, 0, 2147483647, desk))
         return badArguments(kPayCustomer, *error);
-    Database db(QStringLiteral("cli-pay-customer"));
-    try {
-        openFolder(db, folder);
-        if (!db.queryValue(QStringLiteral("SELECT cassak FROM cassak WHERE cassak=?;"), {desk}).isValid()) {
-            printError(QStringLiteral("Nem létező kassza: %1").arg(desk));
-            return Failed;
-        }
-        CommandDialogs dialogs;
-        const CombinedPaymentResult result = PayCustomer(db, dialogs, *customer, *amount, desk);
-        if (!result.done)
-            return Failed;
-        print(QStringLiteral("%1 kifizetve: %2 teljesen, részben: %3, pénztár: %4")
-                  .arg(*customer)
-                  .arg(result.paidInFull)
-                  .arg(result.partlyPaid ? QString::number(*result.partlyPaid) : QStringLiteral("-"))
-                  .arg(result.cashEntry));
-        return Success;
-    } catch (const DocumentError& e) {
-        printError(e.text());
-    } catch (const DbError& e) {
-        printError(e.text());
-    }
-    return Failed;
+    return onFolder<DocumentError>(
+        QStringLiteral("cli-pay-customer"), folder, Open::GuardNumbers, [&](Database& db) -> int {
+            if (!db.queryValue(QStringLiteral("SELECT cassak FROM cassak WHERE cassak=?;"), {desk})
+                     .isValid()) {
+                printError(QStringLiteral("Nem létező kassza: %1").arg(desk));
+                return Failed;
+            }
+            PostingDialogs dialogs;
+            const CombinedPaymentResult result = PayCustomer(db, dialogs, *customer, *amount, desk);
+            if (!result.done)
+                return Failed;
+            print(QStringLiteral("%1 kifizetve: %2 teljesen, részben: %3, pénztár: %4")
+                      .arg(*customer)
+                      .arg(result.paidInFull)
+                      .arg(result.partlyPaid ? QString::number(*result.partlyPaid) : QStringLiteral("-"))
+                      .arg(result.cashEntry));
+            return Success;
+        });
 }
 
 } // namespace

@@ -5,8 +5,8 @@
 // shown list and the other small operations of the list actions.
 #pragma once
 
+#include "core/Dialogs.h" // kDeleteRowQuestion
 #include "core/Rights.h"
-#include "core/Users.h" // kDeleteRowQuestion
 #include "invoicing/PagedTableModel.h"
 
 #include <QDate>

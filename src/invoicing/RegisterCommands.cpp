@@ -46,9 +46,7 @@ int runHtmlExport(const Arguments& args) {
     const QString out = args.value(kOut);
     if (out.trimmed().isEmpty())
         return badArguments(kHtmlExport, QStringLiteral("hiányzik a --out FILE: a HTML fájl neve."));
-    Database db(QStringLiteral("cli"));
-    try {
-        db.open(folder);
+    return onFolder(QStringLiteral("cli"), folder, Open::AsIs, [&](Database& db) -> int {
         const Settings settings = loadSettings(db);
         const std::unique_ptr<PagedTableModel> model = makeListModel(db, list, settings);
         const RegisterListDef& def = registerList(list);
@@ -67,10 +65,7 @@ int runHtmlExport(const Arguments& args) {
         }
         print(QStringLiteral("%1: %2 sor").arg(QDir::toNativeSeparators(out)).arg(page.rowCount));
         return Success;
-    } catch (const DbError& e) {
-        printError(e.text());
-        return Failed;
-    }
+    });
 }
 
 } // namespace

@@ -122,16 +122,11 @@ int runListCommand(const QString& command, const cli::Arguments& args,
         cli::printError(QStringLiteral("nincs adatmappa: %1").arg(QDir::toNativeSeparators(folder)));
         return cli::Failed;
     }
-    Database db(QStringLiteral("cli-") + command);
-    try {
-        db.open(folder);
+    return cli::onFolder(QStringLiteral("cli-") + command, folder, cli::Open::AsIs, [&](Database& db) -> int {
         QTextStream out(stdout);
         write(db, out);
-    } catch (const DbError& e) {
-        cli::printError(e.text());
-        return cli::Failed;
-    }
-    return cli::Success;
+        return cli::Success;
+    });
 }
 
 } // namespace

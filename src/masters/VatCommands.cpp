@@ -47,21 +47,13 @@ int runChangeVat(const Arguments& args) {
     if (keepText != QLatin1String("net") && keepText != QLatin1String("gross"))
         return badArguments(kChangeVat, QStringLiteral("a --keep értéke net vagy gross, nem \"%1\".").arg(keepText));
     const VatKeep keep = keepText == QLatin1String("net") ? VatKeep::Net : VatKeep::Gross;
-    Database db(QStringLiteral("cli"));
-    try {
-        db.open(folder);
+    return onFolder<VatChangeError>(QStringLiteral("cli"), folder, Open::AsIs, [&](Database& db) -> int {
         const int changed = changeVatRate(db, *rates[0], *rates[1], keep);
         print(QStringLiteral("%1 % -> %2 %: %3 cikk újraszámolva")
                   .arg(vatRateText(*rates[0]), vatRateText(*rates[1]))
                   .arg(changed));
         return Success;
-    } catch (const VatChangeError& e) {
-        printError(e.text());
-        return Failed;
-    } catch (const DbError& e) {
-        printError(e.text());
-        return Failed;
-    }
+    });
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "core/Dialogs.h"
 #include "core/TextUtil.h"
 #include "invoicing/Documents.h"
+#include "printing/ReportItems.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,8 +16,12 @@ namespace orvix {
 
 using report::Align;
 using report::Band;
+using report::F;
 using report::Item;
+using report::style;
+using report::T;
 using report::TextStyle;
+using report::underlined;
 
 namespace {
 
@@ -25,26 +30,6 @@ const QString kTaxNumberMask = QStringLiteral("99999999-9-99");
 const QString kBankAccountMask = QStringLiteral("99999999-99999999-99999999");
 // The delivery address of a line is cut to this length.
 constexpr int kDeliveryAddressWidth = 30;
-
-TextStyle style(double size, bool bold = false, bool underline = false) {
-    TextStyle s;
-    s.pointSize = size;
-    s.bold = bold;
-    s.underline = underline;
-    return s;
-}
-
-// Items at millimetre positions within their band; the height follows the
-// type size.
-Item T(double x, double y, double w, const QString& text, const TextStyle& s, Align a = Align::Left) {
-    return report::text(QRectF(x, y, w, s.pointSize * 0.45), text, s, a);
-}
-Item F(double x, double y, double w, const QString& field, const TextStyle& s, Align a = Align::Left,
-       const QString& format = {}) {
-    Item i = report::field(QRectF(x, y, w, s.pointSize * 0.45), field, s, a);
-    i.format = format;
-    return i;
-}
 
 QVariantMap readRow(QSqlQuery& q) {
     QVariantMap row;
@@ -313,7 +298,7 @@ report::Document layOutEnvelope(Database& db, const PrintSetup& setup, qint64 cu
     const QString contact = text(c, "kapcsolat");
     const QImage logo = pictureOf(QDir(setup.programFolder).filePath(QStringLiteral("Logo.bmp")));
     Band& b = r.add(Band::Kind::Title, 92);
-    b.items.push_back(T(1, 1, 74, text(t, "tulajdonos"), style(10, true, true)));
+    b.items.push_back(T(1, 1, 74, text(t, "tulajdonos"), underlined(style(10, true))));
     b.items.push_back(T(1, 7, 74, issuerAddress(t), style(9)));
     b.items.push_back(T(1, 12, 74, text(t, "irsz"), style(10, true)));
     if (!logo.isNull())
@@ -322,7 +307,7 @@ report::Document layOutEnvelope(Database& db, const PrintSetup& setup, qint64 cu
     if (contact != name)
         b.items.push_back(T(44, 49, 92, contact, style(10), Align::Center));
     b.items.push_back(T(44, 54, 92, QStringLiteral("részére"), style(7), Align::Center));
-    b.items.push_back(T(44, 62, 92, text(c, "cim_varos"), style(11, false, true), Align::Center));
+    b.items.push_back(T(44, 62, 92, text(c, "cim_varos"), underlined(style(11)), Align::Center));
     b.items.push_back(T(44, 69, 92, customerStreet(c), style(11), Align::Center));
     b.items.push_back(T(61, 79, 74, text(c, "cim_irsz"), style(16, true), Align::Center));
     if (invoiceEnclosed)
@@ -337,7 +322,7 @@ report::Document layOutCoupon(Database& db, qint64 customer) {
     r.title = kEnvelopeJob;
     r.margins = QMarginsF(10, 12, 10, 10);
     Band& b = r.add(Band::Kind::Title, 60);
-    b.items.push_back(T(25, 17, 74, text(t, "tulajdonos"), style(9, false, true)));
+    b.items.push_back(T(25, 17, 74, text(t, "tulajdonos"), underlined(style(9))));
     b.items.push_back(T(25, 21, 74, issuerAddress(t), style(9)));
     b.items.push_back(T(25, 25, 74, text(t, "irsz"), style(9, true)));
     b.items.push_back(T(30, 43, 74, text(c, "ugyfel_nev"), style(9)));

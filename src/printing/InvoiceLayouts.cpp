@@ -1,10 +1,16 @@
 #include "printing/InvoiceLayouts.h"
 
+#include "printing/ReportItems.h"
+
 namespace orvix {
 
 using report::Align;
 using report::Band;
+using report::F;
 using report::Item;
+using report::ruled;
+using report::style;
+using report::T;
 using report::TextStyle;
 
 namespace {
@@ -13,21 +19,6 @@ const QString kRegulation = QStringLiteral("Megfelel a 23/2014. (VI. 30.) NGM re
 const QColor kShade(217, 217, 217);
 const QColor kRule(160, 160, 160);
 
-TextStyle style(double size, bool bold = false, bool italic = false) {
-    TextStyle s;
-    s.pointSize = size;
-    s.bold = bold;
-    s.italic = italic;
-    return s;
-}
-
-// Short item builders; every position in millimetres within the band.
-Item T(double x, double y, double w, const QString& text, const TextStyle& s, Align a = Align::Left) {
-    return report::text(QRectF(x, y, w, s.pointSize * 0.45), text, s, a);
-}
-Item F(double x, double y, double w, const QString& field, const TextStyle& s, Align a = Align::Left) {
-    return report::field(QRectF(x, y, w, s.pointSize * 0.45), field, s, a);
-}
 Item when(Item item, const QString& printIf) {
     item.printIf = printIf;
     return item;
@@ -35,9 +26,6 @@ Item when(Item item, const QString& printIf) {
 Item wrapped(Item item) {
     item.wrap = true;
     return item;
-}
-Item ruled(double x1, double y, double x2, double width = 0.2) {
-    return report::line(x1, y, x2, y, width);
 }
 
 struct Layout {

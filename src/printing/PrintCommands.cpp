@@ -2,7 +2,6 @@
 
 #include "common/Database.h"
 #include "common/IniFile.h"
-#include "core/BatchDialogs.h"
 #include "core/Mail.h"
 #include "core/Settings.h"
 #include "core/Startup.h"
@@ -102,32 +101,25 @@ int runEnvelope(const Arguments& args, bool coupon) {
     const QString out = args.value(kOut);
     if (out.trimmed().isEmpty())
         return badArguments(command, QStringLiteral("hiányzik a --out FILE: a PDF fájl neve."));
-    Database db(QStringLiteral("cli"));
-    try {
-        db.open(args.positional.at(0));
-        const PrintSetup setup = commandLineSetup(db);
-        const report::Document doc = coupon ? layOutCoupon(db, *customer)
-                                            : layOutEnvelope(db, setup, *customer, args.has(kWithInvoice));
-        QString error;
-        if (!report::writePdf({doc}, out, &error))
-            return failed(error);
-        print(QDir::toNativeSeparators(out));
-        return Success;
-    } catch (const DocumentError& e) {
-        return failed(e.text());
-    } catch (const DbError& e) {
-        return failed(e.text());
-    }
+    return onFolder<DocumentError>(
+        QStringLiteral("cli"), args.positional.at(0), Open::AsIs, [&](Database& db) -> int {
+            const PrintSetup setup = commandLineSetup(db);
+            const report::Document doc = coupon
+                                             ? layOutCoupon(db, *customer)
+                                             : layOutEnvelope(db, setup, *customer, args.has(kWithInvoice));
+            QString error;
+            if (!report::writePdf({doc}, out, &error))
+                return failed(error);
+            print(QDir::toNativeSeparators(out));
+            return Success;
+        });
 }
 
 int runPrintPdf(const Arguments& args) {
-    if (const auto error = positionalArguments(
-            args, 2, QStringLiteral("a print-pdf parancs egy adatmappát és egy bizonylat gépi kódját várja (DIR KEY).")))
+    QString folder;
+    qint64 key = 0;
+    if (const auto error = folderAndKey(args, kPrintPdf, folder, key))
         return badArguments(kPrintPdf, *error);
-    const std::optional<qint64> key = positiveKey(args.positional.at(1));
-    if (!key)
-        return badArguments(kPrintPdf, QStringLiteral("a bizonylatkulcs pozitív egész szám, nem \"%1\".")
-                                           .arg(args.positional.at(1)));
     const QString out = args.value(kOut);
     if (out.trimmed().isEmpty())
         return badArguments(kPrintPdf, QStringLiteral("hiányzik a --out FILE: a PDF fájl neve."));
@@ -146,14 +138,12 @@ int runPrintPdf(const Arguments& args) {
     if (args.has(kDeliveryNote) && (args.has(kCopy) || args.has(kLayout)))
         return badArguments(kPrintPdf, QStringLiteral("a --delivery-note mellett nincs --copy és --layout."));
 
-    Database db(QStringLiteral("cli"));
-    try {
-        db.open(args.positional.at(0));
+    return onFolder<DocumentError>(QStringLiteral("cli"), folder, Open::AsIs, [&](Database& db) -> int {
         PrintSetup setup = commandLineSetup(db);
         setup.layout = layout;
         if (args.has(kDeliveryNote)) {
-            const qint64 number = assignDeliveryNoteNumber(db, *key);
-            const report::Document note = layOutDeliveryNote(db, setup, *key);
+            const qint64 number = assignDeliveryNoteNumber(db, key);
+            const report::Document note = layOutDeliveryNote(db, setup, key);
             QString error;
             if (!report::writePdf({note}, out, &error))
                 return failed(error);
@@ -162,7 +152,7 @@ int runPrintPdf(const Arguments& args) {
                       .arg(note.pageCount()));
             return Success;
         }
-        const std::vector<report::Document> copies = invoiceCopies(db, setup, *key, args.has(kCopy));
+        const std::vector<report::Document> copies = invoiceCopies(db, setup, key, args.has(kCopy));
         if (copies.empty())
             return failed(QStringLiteral("a beállított példányszám 0: nincs mit kiírni."));
         QString error;
@@ -176,11 +166,7 @@ int runPrintPdf(const Arguments& args) {
                   .arg(copies.size())
                   .arg(pages));
         return Success;
-    } catch (const DocumentError& e) {
-        return failed(e.text());
-    } catch (const DbError& e) {
-        return failed(e.text());
-    }
+    });
 }
 
 QString sendCopyHelp() {
@@ -205,24 +191,19 @@ public:
 };
 
 int runSendCopy(const Arguments& args) {
-    if (const auto error = positionalArguments(
-            args, 2, QStringLiteral("a send-copy parancs egy adatmappát és egy bizonylat gépi kódját várja (DIR KEY).")))
+    QString folder;
+    qint64 key = 0;
+    if (const auto error = folderAndKey(args, kSendCopy, folder, key))
         return badArguments(kSendCopy, *error);
-    const std::optional<qint64> key = positiveKey(args.positional.at(1));
-    if (!key)
-        return badArguments(kSendCopy, QStringLiteral("a bizonylatkulcs pozitív egész szám, nem \"%1\".")
-                                           .arg(args.positional.at(1)));
-    Database db(QStringLiteral("cli"));
-    try {
-        db.open(args.positional.at(0));
+    return onFolder<DocumentError>(QStringLiteral("cli"), folder, Open::AsIs, [&](Database& db) -> int {
         const PrintSetup setup = commandLineSetup(db);
         const SmtpSettings smtp =
             readSmtpSettings(IniFile(locateFolders(QCoreApplication::applicationDirPath()).iniPath()));
-        BatchDialogs dialogs([](const QString& question) { throw DocumentError(question); });
+        CommandDialogs<DocumentError> dialogs;
         NoPaper target;
         QString mailError;
         const SendCopyResult r =
-            sendElectronicCopy(db, dialogs, setup, target, *key, [&](const MailMessage& m) {
+            sendElectronicCopy(db, dialogs, setup, target, key, [&](const MailMessage& m) {
                 mailError = handOverMail(smtp, m);
                 return mailError.isEmpty();
             });
@@ -235,11 +216,7 @@ int runSendCopy(const Arguments& args) {
         if (!mailError.isEmpty())
             printError(mailError);
         return Failed;
-    } catch (const DocumentError& e) {
-        return failed(e.text());
-    } catch (const DbError& e) {
-        return failed(e.text());
-    }
+    });
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "core/FieldLimits.h"
 #include "invoicing/Documents.h"
 #include "printing/ListReport.h"
+#include "printing/ReportItems.h"
 
 #include <QSqlQuery>
 
@@ -12,7 +13,10 @@ namespace orvix {
 
 using report::Align;
 using report::Band;
+using report::F;
 using report::Item;
+using report::style;
+using report::T;
 using report::TextStyle;
 
 namespace {
@@ -44,20 +48,6 @@ QString containsPattern(const QString& text) {
         escaped += c;
     }
     return QLatin1Char('%') + escaped + QLatin1Char('%');
-}
-
-TextStyle style(double size, bool bold = false) {
-    TextStyle s;
-    s.pointSize = size;
-    s.bold = bold;
-    return s;
-}
-
-Item T(double x, double y, double w, const QString& text, const TextStyle& s, Align a = Align::Left) {
-    return report::text(QRectF(x, y, w, s.pointSize * 0.45), text, s, a);
-}
-Item F(double x, double y, double w, const QString& field, const TextStyle& s, Align a = Align::Left) {
-    return report::field(QRectF(x, y, w, s.pointSize * 0.45), field, s, a);
 }
 
 } // namespace
@@ -128,7 +118,7 @@ QString saveWarrantyRow(Database& db, const WarrantyRow& row) {
 }
 
 bool deleteWarrantyRow(Database& db, Dialogs& dialogs, qint64 document, int line) {
-    if (!dialogs.question(QStringLiteral("Megerősítés"), QStringLiteral("Valóban töröljem a sort?")))
+    if (!dialogs.question(kCaptionConfirm, kDeleteRowQuestion))
         return false;
     Database::Transaction tr(db);
     if (db.execSql(QStringLiteral("DELETE FROM gari WHERE (szla=?) AND (sor=?);"), {document, line}) == 0)

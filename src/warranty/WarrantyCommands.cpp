@@ -1,7 +1,6 @@
 #include "warranty/WarrantyCommands.h"
 
 #include "common/Database.h"
-#include "core/BatchDialogs.h"
 #include "core/Locale.h"
 #include "core/Settings.h"
 #include "invoicing/Documents.h"
@@ -22,9 +21,8 @@ const QString kAddAll = QStringLiteral("--add-all");
 const QString kOut = QStringLiteral("--out");
 
 // Keeps the refusal of an action to report it as the command's failure.
-class KeptError : public BatchDialogs {
+class KeptError : public CommandDialogs<DocumentError> {
 public:
-    KeptError() : BatchDialogs([](const QString& question) { throw DocumentError(question); }) {}
     void error(const QString& text) override { refusal = text; }
     QString refusal;
 };
@@ -41,46 +39,28 @@ void printRows(const std::vector<WarrantyRow>& rows) {
         print(QStringList{QString::number(r.sor), r.cikkszam, r.cikkszam_nev, r.gariido, r.gari}.join(u';'));
 }
 
-std::optional<qint64> documentKey(const Arguments& args, const QString& command, int& exitCode) {
-    if (const auto error = positionalArguments(
-            args, 2, QStringLiteral("a parancs egy adatmappát és egy bizonylat gépi kódját várja (DIR KEY).")))
-        exitCode = badArguments(command, *error);
-    else if (const std::optional<qint64> key = positiveKey(args.positional.at(1)))
-        return key;
-    else
-        exitCode = badArguments(command, QStringLiteral("a bizonylatkulcs pozitív egész szám, nem \"%1\".")
-                                             .arg(args.positional.at(1)));
-    return std::nullopt;
-}
-
 void requireDocument(Database& db, qint64 key) {
     if (db.queryInt(QStringLiteral("SELECT COUNT(*) FROM szla WHERE szla=?"), 0, {key}) == 0)
         throw DocumentError(QStringLiteral("Nincs ilyen bizonylat: %1").arg(key));
 }
 
 int runWarranty(const Arguments& args) {
-    int code = Success;
-    const auto key = documentKey(args, kWarranty, code);
-    if (!key)
-        return code;
-    Database db(QStringLiteral("cli"));
-    try {
-        db.open(args.positional.at(0));
-        requireDocument(db, *key);
+    QString folder;
+    qint64 key = 0;
+    if (const auto error = folderAndKey(args, kWarranty, folder, key))
+        return badArguments(kWarranty, *error);
+    return onFolder<DocumentError>(QStringLiteral("cli"), folder, Open::AsIs, [&](Database& db) -> int {
+        requireDocument(db, key);
         if (args.has(kAddAll)) {
             KeptError dialogs;
-            const int added = addAllWarrantyRows(db, dialogs, *key);
+            const int added = addAllWarrantyRows(db, dialogs, key);
             if (!dialogs.refusal.isEmpty())
                 return failed(dialogs.refusal);
             print(QStringLiteral("%1 garanciasor készült.").arg(added));
         }
-        printRows(warrantyRows(db, *key));
+        printRows(warrantyRows(db, key));
         return Success;
-    } catch (const DocumentError& e) {
-        return failed(e.text());
-    } catch (const DbError& e) {
-        return failed(e.text());
-    }
+    });
 }
 
 int runSearch(const Arguments& args) {
@@ -88,42 +68,32 @@ int runSearch(const Arguments& args) {
             args, 2, QStringLiteral("a warranty-search parancs egy adatmappát és a keresett gyártási számot várja "
                                     "(DIR TEXT; üres szöveg: minden sor).")))
         return badArguments(kSearch, *error);
-    Database db(QStringLiteral("cli"));
-    try {
-        db.open(args.positional.at(0));
+    return onFolder(QStringLiteral("cli"), args.positional.at(0), Open::AsIs, [&](Database& db) -> int {
         print(QStringLiteral("szla;szamla;kiadva;sor;termek;ugyfel;gyartasi_szamok"));
         for (const WarrantyHit& h : searchWarranty(db, args.positional.at(1)))
             print(QStringList{QString::number(h.szla), h.szlaszam, formatDate(h.datKiadva), QString::number(h.sor),
                               h.cikkszamNev, h.ugyfelNev, h.gari}
                       .join(u';'));
         return Success;
-    } catch (const DbError& e) {
-        return failed(e.text());
-    }
+    });
 }
 
 int runCard(const Arguments& args) {
-    int code = Success;
-    const auto key = documentKey(args, kCard, code);
-    if (!key)
-        return code;
+    QString folder;
+    qint64 key = 0;
+    if (const auto error = folderAndKey(args, kCard, folder, key))
+        return badArguments(kCard, *error);
     const QString out = args.value(kOut);
     if (out.trimmed().isEmpty())
         return badArguments(kCard, QStringLiteral("hiányzik a --out FILE: a PDF fájl neve."));
-    Database db(QStringLiteral("cli"));
-    try {
-        db.open(args.positional.at(0));
-        const report::Document card = layOutWarrantyCard(db, loadSettings(db).garimegjegyzes, *key);
+    return onFolder<DocumentError>(QStringLiteral("cli"), folder, Open::AsIs, [&](Database& db) -> int {
+        const report::Document card = layOutWarrantyCard(db, loadSettings(db).garimegjegyzes, key);
         QString error;
         if (!report::writePdf({card}, out, &error))
             return failed(error);
         print(QStringLiteral("%1: %2 oldal").arg(QDir::toNativeSeparators(out)).arg(card.pageCount()));
         return Success;
-    } catch (const DocumentError& e) {
-        return failed(e.text());
-    } catch (const DbError& e) {
-        return failed(e.text());
-    }
+    });
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 // The shared argument handling of the command line: one option parser for
-// every command, the help and the dispatch over the subsystems' tables.
+// every command, the help, the dispatch over the subsystems' tables and a
+// command's work on its data folder.
+#include "TestFolders.h"
 #include "core/CommandLine.h"
 #include "core/CoreCommands.h"
 #include "invoicing/DocumentCommands.h"
@@ -10,6 +12,16 @@
 
 using namespace orvix;
 using namespace orvix::cli;
+
+// A refusal of some command's logic.
+class Refusal : public std::runtime_error {
+public:
+    explicit Refusal(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) {}
+    const QString& text() const { return m_text; }
+
+private:
+    QString m_text;
+};
 
 class CommandLineTest : public QObject {
     Q_OBJECT
@@ -124,6 +136,140 @@ private Q_SLOTS:
         Arguments parsed;
         QVERIFY(!parseArguments(args, {}, parsed));
         QCOMPARE(positionalArguments(parsed, 2, QStringLiteral("DIR KEY kell")).value_or(QString()), error);
+    }
+
+    // DIR KEY (and one more argument where the command takes it): the key
+    // is a positive whole number, the folder not blank; nothing is set on a
+    // fault.
+    void folderAndKeys_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<bool>("withFile");
+        QTest::addColumn<qint64>("key");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("folder and key") << QStringList{"DIR", " 12 "} << false << qint64(12) << "";
+        QTest::newRow("with the file") << QStringList{"DIR", "7", "f.txt"} << true << qint64(7) << "";
+        QTest::newRow("key missing")
+            << QStringList{"DIR"} << false << qint64(0)
+            << "a(z) cmd parancs egy adatmappát és egy bizonylat gépi kódját várja (DIR KEY).";
+        QTest::newRow("file missing")
+            << QStringList{"DIR", "7"} << true << qint64(0)
+            << "a(z) cmd parancs egy adatmappát, egy bizonylat gépi kódját és egy fájlt vár (DIR KEY FILE).";
+        QTest::newRow("one too many") << QStringList{"DIR", "7", "x"} << false << qint64(0)
+                                      << "fölösleges argumentum: x";
+        QTest::newRow("key zero") << QStringList{"DIR", "0"} << false << qint64(0)
+                                  << "a bizonylat gépi kódja pozitív egész szám, nem \"0\".";
+        QTest::newRow("key a fraction") << QStringList{"DIR", "1.5"} << false << qint64(0)
+                                        << "a bizonylat gépi kódja pozitív egész szám, nem \"1.5\".";
+        QTest::newRow("key not a number") << QStringList{"DIR", "12a"} << false << qint64(0)
+                                          << "a bizonylat gépi kódja pozitív egész szám, nem \"12a\".";
+        QTest::newRow("blank folder") << QStringList{" ", "12"} << false << qint64(0) << "a mappa neve üres.";
+    }
+    void folderAndKeys() {
+        QFETCH(QStringList, args);
+        QFETCH(bool, withFile);
+        QFETCH(qint64, key);
+        QFETCH(QString, error);
+        Arguments parsed;
+        QVERIFY(!parseArguments(args, {}, parsed));
+        QString folder;
+        qint64 k = 0;
+        const auto more = withFile ? std::optional<MoreArgument>({QStringLiteral("egy fájlt"), QStringLiteral("FILE")})
+                                   : std::nullopt;
+        QCOMPARE(folderAndKey(parsed, QStringLiteral("cmd"), folder, k, more).value_or(QString()), error);
+        QCOMPARE(k, key);
+        QCOMPARE(folder, error.isEmpty() ? QStringLiteral("DIR") : QString());
+    }
+
+    // --from and --to: both forms of a date, both ends required, the start
+    // not after the end.
+    void periods_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QDate>("to");
+        QTest::addColumn<QString>("error"); // a part of the message
+        const QDate none;
+        QTest::newRow("dashed") << QStringList{"--from", "2026-12-01", "--to", "2026-12-10"} << QDate(2026, 12, 1)
+                                << QDate(2026, 12, 10) << "";
+        QTest::newRow("dotted, one day") << QStringList{"--from=2026.12.10", "--to", " 2026.12.10 "}
+                                         << QDate(2026, 12, 10) << QDate(2026, 12, 10) << "";
+        QTest::newRow("no end") << QStringList{"--from", "2026-12-01"} << none << none << "hiányzik a(z) --to";
+        QTest::newRow("no start") << QStringList{"--to", "2026-12-01"} << none << none << "hiányzik a(z) --from";
+        QTest::newRow("no such day") << QStringList{"--from", "2026-02-30", "--to", "2026-03-01"} << none << none
+                                     << "a(z) --from értéke, \"2026-02-30\", nem dátum";
+        QTest::newRow("empty end") << QStringList{"--from", "2026-02-01", "--to", ""} << QDate(2026, 2, 1) << none
+                                   << "érvénytelen dátum: a(z) --to";
+        QTest::newRow("reversed") << QStringList{"--from", "2026.12.10", "--to", "2026.12.09"} << QDate(2026, 12, 10)
+                                  << QDate(2026, 12, 9) << "nem lehet későbbi";
+    }
+    void periods() {
+        QFETCH(QStringList, args);
+        QFETCH(QDate, from);
+        QFETCH(QDate, to);
+        QFETCH(QString, error);
+        Arguments parsed;
+        QVERIFY(!parseArguments(args, {{QStringLiteral("--from"), QStringLiteral("--to")}, {}, {}}, parsed));
+        QDate start, end;
+        const std::optional<QString> fault = periodOptions(parsed, start, end);
+        QVERIFY2(error.isEmpty() ? !fault : fault && fault->contains(error), qPrintable(fault.value_or("-")));
+        QCOMPARE(start, from);
+        QCOMPARE(end, to);
+    }
+
+    // A single date option: absent keeps the default, a bad one names the
+    // right forms.
+    void dateOptions() {
+        const QString name = QStringLiteral("--date");
+        const QDate today(2026, 5, 4);
+        Arguments parsed;
+        QVERIFY(!parseArguments({}, {{name}, {}, {}}, parsed));
+        QDate date = today;
+        QVERIFY(!dateOption(parsed, name, date));
+        QCOMPARE(date, today);
+        Arguments bad;
+        QVERIFY(!parseArguments({name, QStringLiteral("2026.13.01")}, {{name}, {}, {}}, bad));
+        QCOMPARE(dateOption(bad, name, date).value_or(QString()),
+                 QStringLiteral("érvénytelen dátum: a(z) --date értéke, \"2026.13.01\", nem dátum (a helyes alak "
+                                "2026-12-10 vagy 2026.12.10)."));
+        QCOMPARE(date, today);
+    }
+
+    // A command's work on its folder: the work's own exit code, or 1 when
+    // the folder cannot be opened (the work does not run) or the work is
+    // refused; no refusal escapes the command.
+    void workOnFolder() {
+        test::TempDataFolder data(QStringLiteral("commandline-test"));
+        data.db.close();
+        int runs = 0;
+        const auto stopped = [&runs](Database& db) -> int {
+            ++runs;
+            return db.queryInt(QStringLiteral("SELECT COUNT(*) FROM szla"), -1) == 0 ? Stopped : Success;
+        };
+        QCOMPARE(onFolder<Refusal>(QStringLiteral("cli-a"), data.folder, Open::GuardNumbers, stopped),
+                 int(Stopped));
+        QCOMPARE(onFolder(QStringLiteral("cli-b"), data.folder, Open::AsIs, stopped), int(Stopped));
+        QCOMPARE(runs, 2);
+        const QString missing = data.dir.filePath(QStringLiteral("nincs"));
+        QCOMPARE(onFolder<Refusal>(QStringLiteral("cli-c"), missing, Open::AsIs, stopped), int(Failed));
+        QCOMPARE(runs, 2);
+        QVERIFY(!QFileInfo::exists(missing));
+        const auto refused = [](Database&) -> int { throw Refusal(QStringLiteral("nem")); };
+        QCOMPARE(onFolder<Refusal>(QStringLiteral("cli-d"), data.folder, Open::AsIs, refused), int(Failed));
+        const auto engineFails = [](Database& db) -> int {
+            db.execSql(QStringLiteral("SELECT nincs_ilyen FROM szla"));
+            return Success;
+        };
+        QCOMPARE(onFolder<Refusal>(QStringLiteral("cli-e"), data.folder, Open::AsIs, engineFails),
+                 int(Failed));
+        // The refusing dialogs of a command throw the command's refusal.
+        CommandDialogs<Refusal> dialogs;
+        try {
+            dialogs.question(kCaptionConfirm, QStringLiteral("Folytassam?"));
+            QFAIL("the question was answered");
+        } catch (const Refusal& e) {
+            QCOMPARE(e.text(), QStringLiteral("A parancssor nem tud kérdésre válaszolni: Folytassam?"));
+        }
+        dialogs.error(QStringLiteral("egy"));
+        QCOMPARE(dialogs.errors, 1);
     }
 
     // The overall help lists every command of every table once, with its

@@ -350,7 +350,7 @@ void Tfrm_CikkValaszt::deleteCurrent() {
         !checkRight(app().user, Right::Write, dialogs()))
         return;
     const int row = grid()->currentIndex().row();
-    if (!orvix::softDeleteProduct(m_db, dialogs(), code, QStringLiteral("Valóban töröljem a sort?")))
+    if (!orvix::softDeleteProduct(m_db, dialogs(), code, kDeleteRowQuestion))
         return;
     reload(QString());
     moveToRowNear(row);
