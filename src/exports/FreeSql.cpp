@@ -5,6 +5,7 @@
 
 #include <QRegularExpression>
 #include <QSqlDriver>
+#include <QSqlQuery>
 #include <sqlite3.h>
 
 namespace orvix {
@@ -126,18 +127,25 @@ SqlRun runFreeSql(Database& db, Dialogs& dialogs, const QString& text, const Sql
         return run;
     }
     case SqlForm::Query: {
-        // A list model walks its rows back and forth: the query may not be
-        // forward-only.
-        QSqlQuery q(db.sql());
-        q.setForwardOnly(false);
-        if (!q.exec(text)) {
-            run.error = q.lastError().databaseText();
-            if (run.error.isEmpty())
-                run.error = q.lastError().text();
+        // The engine reads the query as the user typed it (without the ";"
+        // and comments closing it), so that its message speaks of that text;
+        // a second statement behind it is refused, not run.
+        QString body = text.trimmed();
+        const SqlScript script = splitSqlScript(text);
+        if (script.statements.size() == 1 && !holdsStatement(script.rest))
+            body = script.statements.first().chopped(1);
+        run.select = QStringLiteral("SELECT * FROM (%1\n) AS eredmeny").arg(body);
+        try {
+            QSqlQuery typed = db.select(body);
+            typed.finish();
+            QSqlQuery wrapped = db.select(run.select + QStringLiteral(" LIMIT 0"));
+            wrapped.finish();
+        } catch (const DbError& e) {
+            run.select.clear();
+            run.error = e.text();
             dialogs.error(errorMessage(run.error));
             return run;
         }
-        run.query = std::move(q);
         run.ok = true;
         return run;
     }

@@ -9,7 +9,6 @@
 // trigger body does not cut it.
 #pragma once
 
-#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -46,14 +45,16 @@ SqlScript splitSqlScript(const QString& text);
 // selection become line breaks.
 QString sqlTextToRun(const QString& wholeText, const QString& selection);
 
-// The outcome of running a text. For a query, query is executed and
-// positioned before its first row; for a table, table names it (the engine
-// found it). executed counts the script statements that ran.
+// The outcome of running a text. For a query, select reads its rows: the
+// user's query wrapped so that a list can count it and read it in pieces,
+// each read run to its end at once (an open read would keep the other
+// workstations from writing). For a table, table names it (the engine found
+// it). executed counts the script statements that ran.
 struct SqlRun {
     SqlForm form = SqlForm::Script;
     bool ok = false;
     QString table;
-    QSqlQuery query;
+    QString select;
     int executed = 0;
     int total = 0;
     QString error; // the engine's message, without the "SQL hiba:" line

@@ -94,16 +94,14 @@ int runSql(const Arguments& args) {
         BatchDialogs dialogs([](const QString& question) {
             throw DbError(QStringLiteral("a parancssor nem tud válaszolni: %1").arg(question));
         });
-        SqlRun run = runFreeSql(db, dialogs, text);
+        const SqlRun run = runFreeSql(db, dialogs, text);
         if (!run.ok)
             return run.form == SqlForm::Script && run.executed > 0 ? Stopped : Failed;
         const bool header = args.has(kHeader);
-        if (run.form == SqlForm::Query)
-            return printRows(run.query, header) ? Success : Failed;
-        if (run.form == SqlForm::Table) {
-            QSqlQuery rows = db.select(sqlTableSelect(db, run.table));
-            return printRows(rows, header) ? Success : Failed;
-        }
+        if (run.form == SqlForm::Script)
+            return Success;
+        QSqlQuery rows = db.select(run.form == SqlForm::Query ? run.select : sqlTableSelect(db, run.table));
+        return printRows(rows, header) ? Success : Failed;
         return Success;
     } catch (const DbError& e) {
         printError(e.text());

@@ -169,19 +169,31 @@ private Q_SLOTS:
         addCustomer(f.db, 2, QStringLiteral("Zsák"));
         addCustomer(f.db, 3, QStringLiteral("Ábel"));
         test::ScriptedDialogs dialogs;
-        SqlRun run = runFreeSql(
+        const SqlRun run = runFreeSql(
             f.db, dialogs,
-            QStringLiteral("select upper(ugyfel_nev) from ugyfel where ugyfel_nev like 'ÁRV%' or ugyfel > 1 "
-                           "order by ugyfel_nev collate HU"));
+            QStringLiteral("select upper(ugyfel_nev) as nev from ugyfel where ugyfel_nev like 'ÁRV%' or ugyfel > 1 "
+                           "order by ugyfel_nev collate HU; -- by name"));
         QVERIFY2(run.ok, qPrintable(run.error));
         QCOMPARE(run.form, SqlForm::Query);
-        QVERIFY(!run.query.isForwardOnly());
-        QStringList names;
-        while (run.query.next())
-            names << run.query.value(0).toString();
-        QCOMPARE(names, (QStringList{QStringLiteral("ÁBEL"), QStringLiteral("ÁRVÍZ"), QStringLiteral("ZSÁK")}));
-        QVERIFY(run.query.first());
         QVERIFY(dialogs.asked.isEmpty());
+        QStringList names;
+        QSqlQuery q = f.db.select(run.select + QStringLiteral(" LIMIT 2 OFFSET 1"));
+        while (q.next())
+            names << q.value(QStringLiteral("nev")).toString();
+        QCOMPARE(names, (QStringList{QStringLiteral("ÁRVÍZ"), QStringLiteral("ZSÁK")}));
+        QCOMPARE(f.db.queryInt(QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(run.select), -1), 3);
+    }
+
+    // A query that hides a second statement behind its ";" runs nothing.
+    void queryRunsOneStatement() {
+        test::TempDataFolder f;
+        addCustomer(f.db, 1, QStringLiteral("Első"));
+        test::ScriptedDialogs dialogs;
+        const SqlRun run = runFreeSql(f.db, dialogs, QStringLiteral("SELECT 1; DELETE FROM ugyfel;"));
+        QVERIFY(!run.ok);
+        QVERIFY(run.select.isEmpty());
+        QCOMPARE(dialogs.askedOf(QStringLiteral("error")).size(), 1);
+        QCOMPARE(f.db.queryInt(QStringLiteral("SELECT COUNT(*) FROM ugyfel"), -1), 1);
     }
 
     // Errors of a query and of a table name: "SQL hiba:" with the engine's
