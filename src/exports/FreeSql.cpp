@@ -1,6 +1,7 @@
 #include "exports/FreeSql.h"
 
 #include "common/Database.h"
+#include "common/SqliteHandle.h"
 #include "core/Dialogs.h"
 
 #include <QRegularExpression>
@@ -51,6 +52,19 @@ void runStatement(Database& db, const QString& statement) {
     }
     QSqlQuery q = db.select(statement);
     q.finish();
+}
+
+// A transaction the script began itself (BEGIN) and did not end would keep
+// the write lock of the data folder, and every other workstation waiting,
+// for as long as the window stays open: it is rolled back. True when there
+// was one.
+bool rollBackScriptTransaction(Database& db) {
+    sqlite3* handle = sqliteHandle(db);
+    if (!handle || db.inTransaction() || sqlite3_get_autocommit(handle))
+        return false;
+    QSqlQuery rollback(db.sql());
+    rollback.exec(QStringLiteral("ROLLBACK"));
+    return true;
 }
 
 } // namespace
@@ -161,6 +175,8 @@ SqlRun runFreeSql(Database& db, Dialogs& dialogs, const QString& text, const Sql
             runStatement(db, statement);
         } catch (const DbError& e) {
             run.error = e.text();
+            if (rollBackScriptTransaction(db))
+                run.error += QLatin1Char('\n') + kSqlTransactionRolledBack;
             dialogs.error(errorMessage(run.error));
             return run;
         }
@@ -168,6 +184,11 @@ SqlRun runFreeSql(Database& db, Dialogs& dialogs, const QString& text, const Sql
     }
     if (progress)
         progress(run.executed, run.total);
+    if (rollBackScriptTransaction(db)) {
+        run.error = kSqlTransactionLeftOpen;
+        dialogs.error(errorMessage(run.error));
+        return run;
+    }
     run.ok = true;
     dialogs.info(kSqlScriptDone);
     return run;

@@ -20,6 +20,14 @@ class Dialogs;
 
 inline const QString kSqlErrorPrefix = QStringLiteral("SQL hiba:");
 inline const QString kSqlScriptDone = QStringLiteral("SQL futtatás kész.");
+// A script that began a transaction of its own (BEGIN) and stopped at an
+// error, or ended without COMMIT, gets it rolled back, so that the data
+// folder's write lock is not kept.
+inline const QString kSqlTransactionRolledBack =
+    QStringLiteral("A szkript által nyitott tranzakció visszagörgetve: a BEGIN óta lefutott utasítások nem maradtak meg.");
+inline const QString kSqlTransactionLeftOpen =
+    QStringLiteral("A szkript BEGIN-nel tranzakciót nyitott, de nem zárta le (COMMIT): a tranzakció visszagörgetve, "
+                   "a BEGIN óta lefutott utasítások nem maradtak meg.");
 
 enum class SqlForm { Table, Query, Script };
 

@@ -143,6 +143,41 @@ private Q_SLOTS:
                  QStringLiteral("egy/Első"));
     }
 
+    // A transaction the script begins itself is its own business while it
+    // commits it; one left open (by an error or a missing COMMIT) is rolled
+    // back and told, so that the folder's write lock is not kept.
+    void scriptTransactions_data() {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("names");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("committed") << "BEGIN; UPDATE ugyfel SET ugyfel_nev='B'; COMMIT;" << true << "B/"
+                                   << "info: SQL futtatás kész.";
+        QTest::newRow("error inside") << "UPDATE ugyfel SET kapcsolat='k'; BEGIN; UPDATE ugyfel SET ugyfel_nev='B';"
+                                         " UPDATE nincs SET a=1; COMMIT;"
+                                      << false << "A/k" << "visszagörgetve";
+        QTest::newRow("no commit") << "BEGIN; UPDATE ugyfel SET ugyfel_nev='B';" << false << "A/"
+                                   << "nem zárta le (COMMIT)";
+    }
+    void scriptTransactions() {
+        QFETCH(QString, script);
+        QFETCH(bool, ok);
+        QFETCH(QString, names);
+        QFETCH(QString, message);
+        test::TempDataFolder f;
+        addCustomer(f.db, 1, QStringLiteral("A"));
+        test::ScriptedDialogs dialogs;
+        const SqlRun run = runFreeSql(f.db, dialogs, script);
+        QCOMPARE(run.ok, ok);
+        QCOMPARE(dialogs.asked.size(), 1);
+        QVERIFY2(dialogs.asked.first().contains(message), qPrintable(dialogs.asked.first()));
+        QCOMPARE(f.db.queryText(QStringLiteral("SELECT ugyfel_nev || '/' || kapcsolat FROM ugyfel"), {}), names);
+        // The program's own writes work again.
+        Database::Transaction tx(f.db);
+        f.db.execSql(QStringLiteral("UPDATE ugyfel SET kapcsolat='utána'"));
+        tx.commit();
+    }
+
     // A trigger made by a script is whole and works.
     void scriptCreatesTrigger() {
         test::TempDataFolder f;
