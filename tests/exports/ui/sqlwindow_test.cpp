@@ -38,6 +38,13 @@ class SqlWindowTest : public QObject {
         return model->data(model->index(row, column)).toString();
     }
     static void press(Tfrm_SQL& window, const char* action) { window.action(QLatin1String(action))->trigger(); }
+    // Another workstation can write while the result is shown: the window
+    // keeps no read open on the folder.
+    static void otherWorkstationWrites(const QString& folder) {
+        Database other(QStringLiteral("other_workstation"));
+        other.open(folder);
+        QCOMPARE(other.execSql(QStringLiteral("UPDATE ugyfel SET kapcsolat='máshonnan' WHERE ugyfel=1")), 1);
+    }
 
 private Q_SLOTS:
     void init() { app() = AppContext{}; }
@@ -95,6 +102,27 @@ private Q_SLOTS:
         QVERIFY(!window.action(QStringLiteral("aExport"))->isEnabled());
         QCOMPARE(dialogs.askedOf(QStringLiteral("error")).size(), 1);
         QVERIFY(dialogs.askedOf(QStringLiteral("error")).first().startsWith(QStringLiteral("SQL hiba:\nno such table")));
+    }
+
+    // Neither form keeps a read open on the folder, also with more rows than
+    // a grid reads at first: another workstation can write meanwhile.
+    void resultsKeepNoReadOpen() {
+        TempDataFolder f;
+        f.db.execSql(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 600) "
+                                    "INSERT INTO ugyfel (ugyfel, ugyfel_nev) SELECT i, 'Vevő ' || i FROM n"));
+        ScriptedDialogs dialogs;
+        Tfrm_SQL window(f.db, &dialogs);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        for (const char* text : {"SELECT * FROM ugyfel", "TABLE:ugyfel"}) {
+            window.editor()->setPlainText(QLatin1String(text));
+            press(window, "aFuttat");
+            QCOMPARE(window.resultModel()->rowCount(), 600);
+            window.grid()->scrollToBottom();
+            QCoreApplication::processEvents();
+            otherWorkstationWrites(f.folder);
+        }
+        QVERIFY(dialogs.asked.isEmpty());
     }
 
     // Only the selected statement of a longer script runs, even when the
