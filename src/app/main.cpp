@@ -8,6 +8,7 @@
 #include "core/ui/WindowSupport.h"
 #include "exports/ui/AuditWindows.h"
 #include "exports/ui/Tfrm_KSzlaKet.h"
+#include "exports/ui/Tfrm_SQL.h"
 #include "invoicing/ui/Tfrm_Main.h"
 #include "printing/ui/PrintWindows.h"
 #include "printing/ui/Tfrm_Beallitasok.h"
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
     orvix::ui::installDocumentPrinting();
     orvix::ui::installAuditExport();
     orvix::ui::installAccountingExport();
+    orvix::ui::installFreeSql();
     orvix::ui::installWarranty();
     orvix::ui::installAnalyses();
     orvix::QtDialogs dialogs(nullptr);

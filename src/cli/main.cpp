@@ -6,6 +6,7 @@
 #include "core/SettingsCommands.h"
 #include "exports/AccountingCommands.h"
 #include "exports/AuditCommands.h"
+#include "exports/SqlCommands.h"
 #include "invoicing/DocumentCommands.h"
 #include "invoicing/PostingCommands.h"
 #include "invoicing/RegisterCommands.h"
@@ -29,6 +30,6 @@ int main(int argc, char** argv) {
     return orvix::cli::endCommandLine(
         orvix::cli::runCommandLine({&orvix::coreCommands(), &orvix::archiveCommands(), &orvix::settingsCommands(), &orvix::masterCommands(), &orvix::vatCommands(), &orvix::documentCommands(),
                                     &orvix::postingCommands(), &orvix::registerCommands(), &orvix::printCommands(),
-                                    &orvix::cashCommands(), &orvix::exportCommands(), &orvix::auditCommands(), &orvix::accountingCommands(), &orvix::analysisCommands(), &orvix::warrantyCommands()},
+                                    &orvix::cashCommands(), &orvix::exportCommands(), &orvix::auditCommands(), &orvix::accountingCommands(), &orvix::sqlCommands(), &orvix::analysisCommands(), &orvix::warrantyCommands()},
                                    QCoreApplication::arguments()));
 }

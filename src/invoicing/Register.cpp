@@ -477,8 +477,9 @@ const std::vector<ActionDef>& mainWindowActions() {
 std::optional<Right> requiredRight(const QString& name) {
     static const QStringList admin{QStringLiteral("aFelhasznalo"), QStringLiteral("aBeallit"),
                                    QStringLiteral("aNyelv")};
+    // The free SQL window writes whatever its statements say.
     static const QStringList write{QStringLiteral("aKategoria"), QStringLiteral("aMe"),
-                                   QStringLiteral("aSzarmazas")};
+                                   QStringLiteral("aSzarmazas"), QStringLiteral("aSQL")};
     if (admin.contains(name))
         return Right::Administrator;
     if (write.contains(name))

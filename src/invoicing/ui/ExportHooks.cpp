@@ -12,4 +12,9 @@ AccountingExportHooks& accountingExportHooks() {
     return hooks;
 }
 
+FreeSqlHooks& freeSqlHooks() {
+    static FreeSqlHooks hooks;
+    return hooks;
+}
+
 } // namespace orvix::ui

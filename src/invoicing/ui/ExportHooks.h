@@ -36,4 +36,12 @@ struct AccountingExportHooks {
 
 AccountingExportHooks& accountingExportHooks();
 
+// "Szabad lekérdezés": the SQL window on the register's data folder. It
+// changes data, so the register asks for the write right before it opens.
+struct FreeSqlHooks {
+    std::function<void(QWidget* parent, Database& db, Dialogs& dialogs)> open;
+};
+
+FreeSqlHooks& freeSqlHooks();
+
 } // namespace orvix::ui

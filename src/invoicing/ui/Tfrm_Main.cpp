@@ -478,6 +478,9 @@ void Tfrm_Main::installInvoicingHandlers() {
         handle("aForint", OnAllLists, [this](int) { ui::accountingExportHooks().forintSoft(this, *m_db, m_dialogs); });
     if (accounting.kSzlaKet)
         handle("aKSzlaKet", OnAllLists, [this](int) { ui::accountingExportHooks().kSzlaKet(this, *m_db, m_dialogs); });
+    // The free SQL window, when the program installed it.
+    if (ui::freeSqlHooks().open)
+        handle("aSQL", OnAllLists, [this](int) { ui::freeSqlHooks().open(this, *m_db, m_dialogs); });
     handle("aEbbolEladok", OnProducts, [this, refresh](int list) {
         const QVariant code = currentKey(list);
         if (!code.isValid())
