@@ -1,6 +1,7 @@
 #include "analyses/AnalysisCommands.h"
 
 #include "analyses/Histories.h"
+#include "analyses/ListReports.h"
 #include "analyses/PriceLists.h"
 #include "analyses/Revenue.h"
 #include "analyses/Sales.h"
@@ -38,6 +39,8 @@ const QString kPriceList = QStringLiteral("price-list");
 const QString kLayout = QStringLiteral("--layout");
 const QString kUngrouped = QStringLiteral("--ungrouped");
 const QString kOut = QStringLiteral("--out");
+const QString kLabels = QStringLiteral("labels");
+const QString kVatReport = QStringLiteral("vat-report");
 
 const QString kExitCodes = QStringLiteral("\n\nKilépési kódok: 0 siker, 1 az adatmappa nem olvasható vagy a fájl nem írható,\n"
                                           "2 hibás parancssor.");
@@ -338,6 +341,43 @@ int runPriceList(const Arguments& parsed) {
     });
 }
 
+int runLabels(const Arguments& parsed) {
+    QString folder;
+    if (const auto error = folderArgument(parsed, kLabels, folder))
+        return badArguments(kLabels, *error);
+    const QString name = parsed.value(kLayout).trimmed();
+    if (name.isEmpty())
+        return badArguments(kLabels, QStringLiteral("hiányzik a címke elrendezés neve (--layout NAME)."));
+    if (const auto error = outOption(parsed))
+        return badArguments(kLabels, *error);
+    return withFolder(folder, QStringLiteral("cli-labels"), [&](Database& db) {
+        const std::optional<LabelSheet> sheet = labelSheetNamed(db, name);
+        if (!sheet) {
+            printError(QStringLiteral("Nincs ilyen címke elrendezés: \"%1\".").arg(name));
+            return int(Failed);
+        }
+        if (const auto error = labelSheetError(*sheet)) {
+            printError(*error);
+            return int(Failed);
+        }
+        return writeOut(parsed, layOutLabels(db, *sheet));
+    });
+}
+
+int runVatReport(const Arguments& parsed) {
+    QString folder;
+    if (const auto error = folderArgument(parsed, kVatReport, folder))
+        return badArguments(kVatReport, *error);
+    QDate from, to;
+    if (const auto error = period(parsed, from, to))
+        return badArguments(kVatReport, *error);
+    if (const auto error = outOption(parsed))
+        return badArguments(kVatReport, *error);
+    return withFolder(folder, QStringLiteral("cli-vat-report"), [&](Database& db) {
+        return writeOut(parsed, layOutVatByRate(db, loadSettings(db), from, to));
+    });
+}
+
 } // namespace
 
 const CommandTable& analysisCommands() {
@@ -416,7 +456,22 @@ const CommandTable& analysisCommands() {
                         "compact a négy oszlopos tömör lista. --ungrouped: kategóriák szerinti\n"
                         "csoportosítás nélkül (a tömör lista ekkor név szerint rendezett).") +
              kExitCodes,
-         {{kLayout, kFrom, kTo, kOut}, {}, {kGross, kUngrouped}}, runPriceList}};
+         {{kLayout, kFrom, kTo, kOut}, {}, {kGross, kUngrouped}}, runPriceList},
+        {kLabels, QStringLiteral("DIR --layout NAME --out FILE"), QStringLiteral("vevők címkéi PDF fájlba"),
+         QStringLiteral("Használat: Orvix_Szamla_Cli labels DIR --layout NAME --out FILE.pdf\n"
+                        "\n"
+                        "Minden vevő (a törölteké is) címkéje név szerint, a NAME nevű címke\n"
+                        "elrendezés (oszlopszám, címkemagasság, oldal- és felső margó) szerint.") +
+             kExitCodes,
+         {{kLayout, kOut}}, runLabels},
+        {kVatReport, QStringLiteral("DIR --from D --to D --out FILE"), QStringLiteral("számlaérték ÁFA kulcsonként PDF fájlba"),
+         QStringLiteral("Használat: Orvix_Szamla_Cli vat-report DIR --from D --to D --out FILE.pdf\n"
+                        "\n"
+                        "A könyvelt számlák, helyesbítő számlák és érvénytelenítő okiratok (a\n"
+                        "sztornózottak is), amelyek teljesítési dátuma a két dátum közé esik,\n"
+                        "ÁFA kulcsonkénti adóalappal és adóval. A dátum alakja 2026-12-10 vagy 2026.12.10.") +
+             kExitCodes,
+         {{kFrom, kTo, kOut}}, runVatReport}};
     return table;
 }
 
