@@ -83,6 +83,9 @@ private Q_SLOTS:
         QTest::newRow("fordított tartomány: üres lista") << detailed << true << true << "B" << "A"
                                                          << QStringList{"Árlista", "qrArlista"}
                                                          << QStringList{"Zöldalma", "Áfonya", "Banán"};
+        QTest::newRow("aposztróf a beírt kódban: üres lista, hiba nélkül")
+            << detailed << false << true << "O'Neil" << "O'Neil" << QStringList{"Árlista", "qrArlista_nev"}
+            << QStringList{"Zöldalma", "Áfonya", "Banán"};
         QTest::newRow("nem létező kód: üres lista") << retail << true << true << "Q" << "QQ"
                                                     << QStringList{"Árlista", "qrArlista"}
                                                     << QStringList{"Zöldalma", "Áfonya", "Banán"};
