@@ -88,6 +88,23 @@ RateGroups rateGroups(const Settings& s) {
 
 const char* const kSlotSuffix[3] = {"0", "12", "25"};
 
+// The words of a name that fit into its box on a label (at least the first):
+// a longer name would run into the town line or make the label taller and
+// push every later label off its place on the sheet.
+QString labelName(const QString& name, const report::TextStyle& style, double width, double height) {
+    if (report::wrappedTextHeight(style, width, name) <= height + 0.05)
+        return name;
+    const QStringList words = name.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QString fitted = words.value(0);
+    for (int i = 1; i < words.size(); ++i) {
+        const QString longer = fitted + QLatin1Char(' ') + words.at(i);
+        if (report::wrappedTextHeight(style, width, longer) > height + 0.05)
+            break;
+        fitted = longer;
+    }
+    return fitted;
+}
+
 } // namespace
 
 // ---- Product and customer lists ----------------------------------------------
@@ -223,14 +240,15 @@ report::Document layOutLabels(Database& db, const LabelSheet& sheet) {
     const double column = (210 - 2 * sheet.sideMargin) / sheet.columns;
     const double lineWidth = labelLineWidth(sheet);
     const LabelLines lines = labelLines(sheet.labelHeight);
+    report::TextStyle nameStyle;
+    nameStyle.pointSize = lines.name.pointSize;
+    nameStyle.bold = true;
     Band& detail = r.add(Band::Kind::Detail, sheet.labelHeight);
     for (int k = 0; k < sheet.columns; ++k) {
         const QString n = QString::number(k);
         const double x = k * column + 2;
-        // The name wraps within its line: down to the town line.
-        report::TextStyle nameStyle;
-        nameStyle.pointSize = lines.name.pointSize;
-        nameStyle.bold = true;
+        // The name wraps within its line: down to the town line (see
+        // labelName for a name longer than that).
         Item name = report::field(QRectF(x, lines.name.top, lineWidth, lines.town.top - lines.name.top),
                                   QStringLiteral("nev") + n, nameStyle);
         name.wrap = true;
@@ -247,7 +265,8 @@ report::Document layOutLabels(Database& db, const LabelSheet& sheet) {
     int filled = 0;
     while (q.next()) {
         const QString n = QString::number(filled);
-        row[QStringLiteral("nev") + n] = q.value(0).toString().trimmed();
+        row[QStringLiteral("nev") + n] = labelName(q.value(0).toString().trimmed(), nameStyle, lineWidth,
+                                                   lines.town.top - lines.name.top);
         row[QStringLiteral("varos") + n] = q.value(1).toString().trimmed();
         row[QStringLiteral("cim") + n] = q.value(2).toString().trimmed();
         row[QStringLiteral("irsz") + n] = q.value(3).toString().trimmed();

@@ -241,6 +241,34 @@ private Q_SLOTS:
         }
     }
 
+    // A name longer than its box on a small label keeps the words that fit;
+    // the town line and the next row of labels stay in their places.
+    void longNameOnSmallLabel() {
+        const qint64 longName = f->customer(QStringLiteral("Aaa Nagyon Hosszú Nevű Kereskedelmi Szolgáltató Kft"));
+        f->db().execSql(QStringLiteral("UPDATE ugyfel SET cim_varos='Budapest' WHERE ugyfel=?"), {longName});
+        const LabelSheet sheet{8, 12, 5, 10};
+        const QString path = QDir(f->work.path()).filePath(QStringLiteral("kicsi.pdf"));
+        QVERIFY(report::writePdf({layOutLabels(f->db(), sheet)}, path));
+        f->db().execSql(QStringLiteral("DELETE FROM ugyfel WHERE ugyfel=?"), {longName});
+        const LabelLines lines = labelLines(12);
+        double townTop = -1;
+        double lowestNameBottom = 0;
+        bool cut = true;
+        for (const PdfWord& w : pdfWords(path)) {
+            if (w.box.left() > 5 + 200.0 / 8)
+                continue; // the first column only
+            if (w.text == QLatin1String("Budapest") && townTop < 0)
+                townTop = w.box.top();
+            else if (townTop < 0)
+                lowestNameBottom = std::max(lowestNameBottom, w.box.bottom());
+            if (w.text == QLatin1String("Kft"))
+                cut = false;
+        }
+        QVERIFY(cut);
+        QVERIFY2(qAbs(townTop - (10 + lines.town.top)) < 1, qPrintable(QString::number(townTop)));
+        QVERIFY2(lowestNameBottom <= townTop + 0.3, qPrintable(QString::number(lowestNameBottom)));
+    }
+
     void gridPrint() {
         GridPrint grid;
         grid.title = QStringLiteral("Sablonok");
