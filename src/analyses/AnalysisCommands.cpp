@@ -1,6 +1,8 @@
 #include "analyses/AnalysisCommands.h"
 
 #include "analyses/Histories.h"
+#include "analyses/ListReports.h"
+#include "analyses/PriceLists.h"
 #include "analyses/Revenue.h"
 #include "analyses/Sales.h"
 #include "analyses/Turnover.h"
@@ -33,6 +35,12 @@ const QString kGross = QStringLiteral("--gross");
 const QString kCustomer = QStringLiteral("--customer");
 const QString kProduct = QStringLiteral("--product");
 const QString kMailBody = QStringLiteral("--mail-body");
+const QString kPriceList = QStringLiteral("price-list");
+const QString kLayout = QStringLiteral("--layout");
+const QString kUngrouped = QStringLiteral("--ungrouped");
+const QString kOut = QStringLiteral("--out");
+const QString kLabels = QStringLiteral("labels");
+const QString kVatReport = QStringLiteral("vat-report");
 
 const QString kExitCodes = QStringLiteral("\n\nKilépési kódok: 0 siker, 1 az adatmappa nem olvasható vagy a fájl nem írható,\n"
                                           "2 hibás parancssor.");
@@ -287,6 +295,89 @@ int runCategories(const Arguments& parsed) {
     });
 }
 
+// The PDF file of --out, which these commands require.
+std::optional<QString> outOption(const Arguments& parsed) {
+    if (parsed.value(kOut).trimmed().isEmpty())
+        return QStringLiteral("hiányzik a PDF fájl neve (--out FILE.pdf).");
+    return std::nullopt;
+}
+
+int writeOut(const Arguments& parsed, const report::Document& doc) {
+    QString error;
+    if (!report::writePdf({doc}, parsed.value(kOut), &error)) {
+        printError(error);
+        return Failed;
+    }
+    return Success;
+}
+
+int runPriceList(const Arguments& parsed) {
+    QString folder;
+    if (const auto error = folderArgument(parsed, kPriceList, folder))
+        return badArguments(kPriceList, *error);
+    PriceListOptions options;
+    const QString layout = parsed.value(kLayout).trimmed();
+    if (layout == QLatin1String("detailed"))
+        options.layout = PriceListLayout::Detailed;
+    else if (layout == QLatin1String("retail"))
+        options.layout = PriceListLayout::Retail;
+    else if (layout == QLatin1String("compact"))
+        options.layout = PriceListLayout::Compact;
+    else
+        return badArguments(kPriceList, parsed.has(kLayout)
+                                            ? QStringLiteral("ismeretlen elrendezés: \"%1\" (detailed, retail vagy compact).").arg(layout)
+                                            : QStringLiteral("hiányzik az elrendezés (--layout detailed|retail|compact)."));
+    options.net = !parsed.has(kGross);
+    options.grouped = !parsed.has(kUngrouped);
+    for (const QString& name : {kFrom, kTo})
+        if (!parsed.has(name))
+            return badArguments(kPriceList, QStringLiteral("hiányzik a(z) %1 kategória.").arg(name));
+    options.from = parsed.value(kFrom).trimmed();
+    options.to = parsed.value(kTo).trimmed();
+    if (const auto error = outOption(parsed))
+        return badArguments(kPriceList, *error);
+    return withFolder(folder, QStringLiteral("cli-price-list"), [&](Database& db) {
+        return writeOut(parsed, layOutPriceList(db, loadSettings(db), options));
+    });
+}
+
+int runLabels(const Arguments& parsed) {
+    QString folder;
+    if (const auto error = folderArgument(parsed, kLabels, folder))
+        return badArguments(kLabels, *error);
+    const QString name = parsed.value(kLayout).trimmed();
+    if (name.isEmpty())
+        return badArguments(kLabels, QStringLiteral("hiányzik a címke elrendezés neve (--layout NAME)."));
+    if (const auto error = outOption(parsed))
+        return badArguments(kLabels, *error);
+    return withFolder(folder, QStringLiteral("cli-labels"), [&](Database& db) {
+        const std::optional<LabelSheet> sheet = labelSheetNamed(db, name);
+        if (!sheet) {
+            printError(QStringLiteral("Nincs ilyen címke elrendezés: \"%1\".").arg(name));
+            return int(Failed);
+        }
+        if (const auto error = labelSheetError(*sheet)) {
+            printError(*error);
+            return int(Failed);
+        }
+        return writeOut(parsed, layOutLabels(db, *sheet));
+    });
+}
+
+int runVatReport(const Arguments& parsed) {
+    QString folder;
+    if (const auto error = folderArgument(parsed, kVatReport, folder))
+        return badArguments(kVatReport, *error);
+    QDate from, to;
+    if (const auto error = period(parsed, from, to))
+        return badArguments(kVatReport, *error);
+    if (const auto error = outOption(parsed))
+        return badArguments(kVatReport, *error);
+    return withFolder(folder, QStringLiteral("cli-vat-report"), [&](Database& db) {
+        return writeOut(parsed, layOutVatByRate(db, loadSettings(db), from, to));
+    });
+}
+
 } // namespace
 
 const CommandTable& analysisCommands() {
@@ -353,7 +444,34 @@ const CommandTable& analysisCommands() {
                         "nélküli termékek egy üres nevű sorban). --png FILE: a kördiagram PNG képként.\n"
                         "A dátum alakja 2026-12-10 vagy 2026.12.10.") +
              kExitCodes,
-         {{kFrom, kTo, kPng}}, runCategories}};
+         {{kFrom, kTo, kPng}}, runCategories},
+        {kPriceList, QStringLiteral("DIR --layout L [--gross] [--ungrouped] --from CAT --to CAT --out FILE"),
+         QStringLiteral("árlista PDF fájlba"),
+         QStringLiteral("Használat: Orvix_Szamla_Cli price-list DIR --layout detailed|retail|compact [--gross]\n"
+                        "                               [--ungrouped] --from CAT --to CAT --out FILE.pdf\n"
+                        "\n"
+                        "Az \"Árlista nyomtatás\" listája a két kategóriakód között (mindkettőt\n"
+                        "beleértve) a nem törölt termékekről: detailed a részletes lista (egység, nettó\n"
+                        "és bruttó ár), retail a két oszlopos lista egy árral (nettó, --gross: bruttó),\n"
+                        "compact a négy oszlopos tömör lista. --ungrouped: kategóriák szerinti\n"
+                        "csoportosítás nélkül (a tömör lista ekkor név szerint rendezett).") +
+             kExitCodes,
+         {{kLayout, kFrom, kTo, kOut}, {}, {kGross, kUngrouped}}, runPriceList},
+        {kLabels, QStringLiteral("DIR --layout NAME --out FILE"), QStringLiteral("vevők címkéi PDF fájlba"),
+         QStringLiteral("Használat: Orvix_Szamla_Cli labels DIR --layout NAME --out FILE.pdf\n"
+                        "\n"
+                        "Minden vevő (a törölteké is) címkéje név szerint, a NAME nevű címke\n"
+                        "elrendezés (oszlopszám, címkemagasság, oldal- és felső margó) szerint.") +
+             kExitCodes,
+         {{kLayout, kOut}}, runLabels},
+        {kVatReport, QStringLiteral("DIR --from D --to D --out FILE"), QStringLiteral("számlaérték ÁFA kulcsonként PDF fájlba"),
+         QStringLiteral("Használat: Orvix_Szamla_Cli vat-report DIR --from D --to D --out FILE.pdf\n"
+                        "\n"
+                        "A könyvelt számlák, helyesbítő számlák és érvénytelenítő okiratok (a\n"
+                        "sztornózottak is), amelyek teljesítési dátuma a két dátum közé esik,\n"
+                        "ÁFA kulcsonkénti adóalappal és adóval. A dátum alakja 2026-12-10 vagy 2026.12.10.") +
+             kExitCodes,
+         {{kFrom, kTo, kOut}}, runVatReport}};
     return table;
 }
 

@@ -565,6 +565,10 @@ bool printOn(const Document& doc, QPrinter& printer, QString* error) {
     return painter.end();
 }
 
+double wrappedTextHeight(const TextStyle& style, double widthMm, const QString& text) {
+    return wrappedHeight(style, widthMm, text);
+}
+
 QString displayText(const QVariant& value, const QString& format) {
     if (isEmptyValue(value))
         return QString();

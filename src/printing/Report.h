@@ -153,6 +153,10 @@ bool writePdf(const std::vector<Document>& docs, const QString& path, QString* e
 // page size and job name come from the document.
 bool printOn(const Document& doc, QPrinter& printer, QString* error = nullptr);
 
+// The height (mm) a text takes when it wraps within the width (mm) in the
+// style, as the engine sets it.
+double wrappedTextHeight(const TextStyle& style, double widthMm, const QString& text);
+
 // The text as a value prints: numbers with the picture (or in the general
 // form), dates as yyyy.MM.dd.
 QString displayText(const QVariant& value, const QString& format = {});

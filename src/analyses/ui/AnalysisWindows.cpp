@@ -3,6 +3,7 @@
 #include "analyses/Histories.h"
 #include "analyses/Revenue.h"
 #include "analyses/ui/AnalysisSupport.h"
+#include "analyses/ui/ListPrints.h"
 #include "analyses/ui/Tfrm_Arbevetel.h"
 #include "analyses/ui/Tfrm_CikkTortenet.h"
 #include "analyses/ui/Tfrm_ErtBong.h"
@@ -147,6 +148,7 @@ void installAnalyses() {
     hooks.sales = openSales;
     hooks.revenueChart = openRevenueChart;
     hooks.categoryChart = openCategoryChart;
+    installListPrints();
 }
 
 } // namespace orvix::ui

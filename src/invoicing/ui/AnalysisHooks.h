@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 
+class QTableView;
 class QWidget;
 
 namespace orvix {
@@ -49,6 +50,24 @@ struct AnalysisHooks {
     std::function<void(QWidget* parent, Database& db, Dialogs& dialogs, bool gross)> revenueChart;
     // "Értékesítés megoszlása kategóriánként": the period, then the pie.
     std::function<void(QWidget* parent, Database& db, Dialogs& dialogs)> categoryChart;
+    // "Árlista nyomtatás": the price lists' window.
+    std::function<void(QWidget* parent, Database& db, Dialogs& dialogs)> priceList;
+    // "Cikktörzs nyomtatás": the product list through the print-type dialog.
+    std::function<void(QWidget* parent, Database& db, Dialogs& dialogs)> productList;
+    // "Vevők törzse": the customer list previewed, or printed at once.
+    std::function<void(QWidget* parent, Database& db, Dialogs& dialogs, bool printNow)> customerList;
+    // "Címke nyomtatás": the label layout, then the labels' preview.
+    std::function<void(QWidget* parent, Database& db, Dialogs& dialogs)> labels;
+    // "Egy vevő vásárlásai": the chooser started on the customer (-1: none),
+    // the period, then the report.
+    std::function<void(QWidget* parent, Database& db, Dialogs& dialogs, qint64 customer)> customerPurchases;
+    // "ÁFA összesítés": the period, then the report.
+    std::function<void(QWidget* parent, Database& db, Dialogs& dialogs)> vatByRate;
+    // The print of a list grid: at once or previewed, portrait or
+    // landscape, in the font size, under the title.
+    std::function<void(QWidget* parent, Dialogs& dialogs, const QTableView& grid, bool printNow, bool portrait,
+                       double pointSize, const QString& title)>
+        printGrid;
 };
 
 AnalysisHooks& analysisHooks();

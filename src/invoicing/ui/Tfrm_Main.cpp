@@ -679,6 +679,38 @@ void Tfrm_Main::installAnalysisHandlers() {
                 RefreshRegister(*document);
             }
         });
+    // The printed lists.
+    if (hooks.priceList)
+        handle("aNyomArlista", OnAllLists, [this](int) { ui::analysisHooks().priceList(this, *m_db, m_dialogs); });
+    if (hooks.productList) {
+        handle("aCikkNyom", OnAllLists, [this](int) { ui::analysisHooks().productList(this, *m_db, m_dialogs); });
+        // "Nyomtatási kép" and "Nyomtat" of the products list.
+        for (const char* name : {"aNyomtatKep", "aNyomtat"})
+            handle(name, OnProducts, [this](int) { ui::analysisHooks().productList(this, *m_db, m_dialogs); });
+    }
+    if (hooks.customerList) {
+        handle("aVevoLista", OnAllLists,
+               [this](int) { ui::analysisHooks().customerList(this, *m_db, m_dialogs, false); });
+        handle("aNyomtatKep", OnCustomers,
+               [this](int) { ui::analysisHooks().customerList(this, *m_db, m_dialogs, false); });
+        handle("aNyomtat", OnCustomers, [this](int) { ui::analysisHooks().customerList(this, *m_db, m_dialogs, true); });
+    }
+    if (hooks.labels)
+        handle("aCimkeNyom", OnAllLists, [this](int) { ui::analysisHooks().labels(this, *m_db, m_dialogs); });
+    if (hooks.vatByRate)
+        handle("aAfa", OnAllLists, [this](int) { ui::analysisHooks().vatByRate(this, *m_db, m_dialogs); });
+    // One customer's purchases: the chooser starts on nothing on the
+    // products list, on the current customer, or on the current document's.
+    if (hooks.customerPurchases)
+        handle("aVevoVesz", OnAllLists, [this](int list) {
+            qint64 customer = -1;
+            const QVariant key = list == Products ? QVariant() : currentKey(list);
+            if (key.isValid())
+                customer = list == Customers
+                               ? key.toLongLong()
+                               : m_db->queryInt(QStringLiteral("SELECT ugyfel FROM szla WHERE szla = ?"), -1, {key});
+            ui::analysisHooks().customerPurchases(this, *m_db, m_dialogs, customer);
+        });
     // The product history of the current product of the products list.
     if (hooks.productHistory)
         handle("aCikkKarton", OnAllLists, [this](int) {
