@@ -11,6 +11,7 @@
 #include "data/Indexes.h"
 
 #include <QDir>
+#include <QImage>
 
 namespace orvix {
 
@@ -43,41 +44,30 @@ QString num(double v) {
     return formatFloat(QString(), v);
 }
 
-// The period of --from D --to D; optional lets both be missing.
-std::optional<QString> period(const Arguments& parsed, QDate& from, QDate& to, bool optional = false) {
-    if (optional && !parsed.has(kFrom) && !parsed.has(kTo))
-        return std::nullopt;
-    QDate* dates[2] = {&from, &to};
-    const QString names[2] = {kFrom, kTo};
-    for (int i = 0; i < 2; ++i) {
-        if (!parsed.has(names[i]))
-            return QStringLiteral("hiányzik a(z) %1 dátum.").arg(names[i]);
-        *dates[i] = parseDate(parsed.value(names[i]).trimmed());
-        if (!dates[i]->isValid())
-            return QStringLiteral("érvénytelen dátum: \"%1\" (2026-12-10 vagy 2026.12.10).").arg(parsed.value(names[i]));
-    }
-    if (from > to)
-        return QStringLiteral("a --from dátum nem lehet későbbi a --to dátumnál.");
+// A file option given without a name: what follows it ("PDF fájl").
+std::optional<QString> fileOption(const Arguments& parsed, const QString& name, const QString& what) {
+    if (parsed.has(name) && parsed.value(name).trimmed().isEmpty())
+        return QStringLiteral("a %1 után a %2 neve következik.").arg(name, what);
     return std::nullopt;
 }
 
 std::optional<QString> pdfOption(const Arguments& parsed) {
-    if (parsed.has(kPdf) && parsed.value(kPdf).trimmed().isEmpty())
-        return QStringLiteral("a --pdf után a PDF fájl neve következik.");
-    return std::nullopt;
+    return fileOption(parsed, kPdf, QStringLiteral("PDF fájl"));
 }
 
-// Opens the folder and runs body; engine errors end the command with 1.
-int withFolder(const QString& folder, const QString& connection, const std::function<int(Database&)>& body) {
-    Database db(connection);
-    try {
-        db.open(folder);
-        return body(db);
-    } catch (const DbError& e) {
-        printError(e.text());
-    }
+std::optional<QString> pngOption(const Arguments& parsed) {
+    return fileOption(parsed, kPng, QStringLiteral("kép fájl"));
+}
+
+// Saves the chart as PNG: 0, or 1 after the message when it cannot be
+// written.
+int savePng(const QImage& image, const QString& path) {
+    if (image.save(path, "PNG"))
+        return Success;
+    printError(QStringLiteral("A kép nem írható: %1").arg(QDir::toNativeSeparators(path)));
     return Failed;
 }
+
 
 // Writes the report as PDF when --pdf names a file: 0, or 1 after the
 // message when the file cannot be written.
@@ -103,7 +93,7 @@ int runTurnover(const Arguments& parsed) {
         return badArguments(kTurnover, *error);
     if (const auto error = pdfOption(parsed))
         return badArguments(kTurnover, *error);
-    return withFolder(folder, QStringLiteral("cli-turnover"), [&](Database& db) {
+    return onFolder(QStringLiteral("cli-turnover"), folder, Open::AsIs, [&](Database& db) {
         generateTurnover(db, int(year));
         QStringList head{QStringLiteral("cikkszam"), QStringLiteral("megnevezes"), QStringLiteral("kategoria")};
         for (int m = 1; m <= 12; ++m)
@@ -134,11 +124,11 @@ int runSales(const Arguments& parsed) {
     if (const auto error = folderArgument(parsed, kSales, folder))
         return badArguments(kSales, *error);
     QDate from, to;
-    if (const auto error = period(parsed, from, to))
+    if (const auto error = periodOptions(parsed, from, to))
         return badArguments(kSales, *error);
     if (const auto error = pdfOption(parsed))
         return badArguments(kSales, *error);
-    return withFolder(folder, QStringLiteral("cli-sales"), [&](Database& db) {
+    return onFolder(QStringLiteral("cli-sales"), folder, Open::AsIs, [&](Database& db) {
         const std::vector<SalesRow> rows = sales(db, from, to);
         if (parsed.has(kMailBody)) {
             QString body = salesMailBody(rows, salesPanelText(from, to));
@@ -169,22 +159,17 @@ int runRevenue(const Arguments& parsed) {
     }
     if (*months[0] > *months[1])
         return badArguments(kRevenue, QStringLiteral("a --from hónap nem lehet későbbi a --to hónapnál."));
-    if (parsed.has(kPng) && parsed.value(kPng).trimmed().isEmpty())
-        return badArguments(kRevenue, QStringLiteral("a --png után a kép fájl neve következik."));
+    if (const auto error = pngOption(parsed))
+        return badArguments(kRevenue, *error);
     if (const auto error = pdfOption(parsed))
         return badArguments(kRevenue, *error);
-    return withFolder(folder, QStringLiteral("cli-revenue"), [&](Database& db) {
+    return onFolder(QStringLiteral("cli-revenue"), folder, Open::AsIs, [&](Database& db) {
         const std::vector<MonthSum> sums = revenueSums(db, *months[0], *months[1]);
         print(QStringLiteral("idoszak;netto;brutto"));
         for (const MonthSum& s : sums)
             print(QStringList{s.idoszak, num(s.netto), num(s.brutto)}.join(u';'));
-        if (parsed.has(kPng)) {
-            const QString path = parsed.value(kPng);
-            if (!revenueChartImage(sums, parsed.has(kGross)).save(path, "PNG")) {
-                printError(QStringLiteral("A kép nem írható: %1").arg(QDir::toNativeSeparators(path)));
-                return int(Failed);
-            }
-        }
+        if (parsed.has(kPng) && savePng(revenueChartImage(sums, parsed.has(kGross)), parsed.value(kPng)) != Success)
+            return int(Failed);
         return pdfResult(parsed, [&] { return layOutRevenueReport(db, *months[0], *months[1]); });
     });
 }
@@ -202,11 +187,13 @@ int runHistory(const Arguments& parsed) {
     if (parsed.has(kProduct) && product.isEmpty())
         return badArguments(kHistory, QStringLiteral("a --product után a cikkszám következik."));
     QDate from, to;
-    if (const auto error = period(parsed, from, to, parsed.has(kProduct)))
+    // A product's history may be of all time: no dates at all.
+    const bool allTime = parsed.has(kProduct) && !parsed.has(kFrom) && !parsed.has(kTo);
+    if (const auto error = allTime ? std::nullopt : periodOptions(parsed, from, to))
         return badArguments(kHistory, *error);
     if (const auto error = pdfOption(parsed))
         return badArguments(kHistory, *error);
-    return withFolder(folder, QStringLiteral("cli-history"), [&](Database& db) {
+    return onFolder(QStringLiteral("cli-history"), folder, Open::AsIs, [&](Database& db) {
         if (parsed.has(kCustomer)) {
             print(QStringLiteral("szla;kiadva;fizhat;tipus;tipus_nev;szamla;netto;brutto;hatralek;fizetve"));
             for (const CustomerHistoryRow& r : customerHistory(db, customer, from, to))
@@ -254,7 +241,7 @@ int runStatement(const Arguments& parsed) {
     }
     if (const auto error = pdfOption(parsed))
         return badArguments(kStatement, *error);
-    return withFolder(folder, QStringLiteral("cli-statement"), [&](Database& db) {
+    return onFolder(QStringLiteral("cli-statement"), folder, Open::AsIs, [&](Database& db) {
         print(QStringLiteral("ugyfel;ugyfel_nev;szamla;tipus;kiadva;fizhat;brutto;eddig_fizetve;hatralek"));
         for (const StatementRow& r : accountStatement(db, customer))
             print(QStringList{QString::number(r.ugyfel), r.ugyfel_nev, QString::number(r.szlaszam), r.prntip,
@@ -270,20 +257,16 @@ int runCategories(const Arguments& parsed) {
     if (const auto error = folderArgument(parsed, kCategories, folder))
         return badArguments(kCategories, *error);
     QDate from, to;
-    if (const auto error = period(parsed, from, to))
+    if (const auto error = periodOptions(parsed, from, to))
         return badArguments(kCategories, *error);
-    if (parsed.has(kPng) && parsed.value(kPng).trimmed().isEmpty())
-        return badArguments(kCategories, QStringLiteral("a --png után a kép fájl neve következik."));
-    return withFolder(folder, QStringLiteral("cli-categories"), [&](Database& db) {
+    if (const auto error = pngOption(parsed))
+        return badArguments(kCategories, *error);
+    return onFolder(QStringLiteral("cli-categories"), folder, Open::AsIs, [&](Database& db) {
         const std::vector<CategoryShare> shares = categoryDistribution(db, from, to);
         print(QStringLiteral("kategoria;osszar"));
         for (const CategoryShare& s : shares)
             print(s.kategoria + u';' + num(s.osszar));
-        if (parsed.has(kPng) && !categoryChartImage(shares).save(parsed.value(kPng), "PNG")) {
-            printError(QStringLiteral("A kép nem írható: %1").arg(QDir::toNativeSeparators(parsed.value(kPng))));
-            return int(Failed);
-        }
-        return int(Success);
+        return parsed.has(kPng) ? savePng(categoryChartImage(shares), parsed.value(kPng)) : int(Success);
     });
 }
 
