@@ -47,12 +47,9 @@ AnalysisQuery revenueQuery(const QDate& firstMonth, const QDate& lastMonth) {
 }
 
 std::vector<MonthSum> revenueSums(Database& db, const QDate& firstMonth, const QDate& lastMonth) {
-    const AnalysisQuery query = revenueQuery(firstMonth, lastMonth);
-    QSqlQuery q = db.select(query.sql, query.params);
-    std::vector<MonthSum> sums;
-    while (q.next())
-        sums.push_back({q.value(0).toString(), varFloat(q.value(1)), varFloat(q.value(2))});
-    return sums;
+    return readRows<MonthSum>(db, revenueQuery(firstMonth, lastMonth), [](const QSqlQuery& q) {
+        return MonthSum{q.value(0).toString(), varFloat(q.value(1)), varFloat(q.value(2))};
+    });
 }
 
 QStringList revenueLabels(const std::vector<MonthSum>& sums) {
@@ -214,12 +211,9 @@ AnalysisQuery categoryQuery(const QDate& from, const QDate& to) {
 }
 
 std::vector<CategoryShare> categoryDistribution(Database& db, const QDate& from, const QDate& to) {
-    const AnalysisQuery query = categoryQuery(from, to);
-    QSqlQuery q = db.select(query.sql, query.params);
-    std::vector<CategoryShare> shares;
-    while (q.next())
-        shares.push_back({q.value(0).toString().trimmed(), varFloat(q.value(1))});
-    return shares;
+    return readRows<CategoryShare>(db, categoryQuery(from, to), [](const QSqlQuery& q) {
+        return CategoryShare{q.value(0).toString().trimmed(), varFloat(q.value(1))};
+    });
 }
 
 QImage categoryChartImage(const std::vector<CategoryShare>& shares, const QSize& size) {
