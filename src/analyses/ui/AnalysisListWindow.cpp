@@ -15,7 +15,7 @@ AnalysisListWindow::AnalysisListWindow(const QString& name, const QString& title
     : ListWindow(name, title, parent, dialogs) {}
 
 QString AnalysisListWindow::panelText() const {
-    return m_panel ? m_panel->text() : QString();
+    return panelLabel()->text();
 }
 
 QString AnalysisListWindow::positionText() const {
@@ -29,19 +29,23 @@ QAction* AnalysisListWindow::addCloseAction() {
 }
 
 QHBoxLayout* AnalysisListWindow::makeCaptionPanel(const QString& caption) {
-    m_panel = new QLabel(caption, this);
-    m_panel->setObjectName(QStringLiteral("lblPanel"));
-    QFont bold = m_panel->font();
+    auto* label = new QLabel(caption, this);
+    label->setObjectName(QStringLiteral("lblPanel"));
+    QFont bold = label->font();
     bold.setBold(true);
-    m_panel->setFont(bold);
+    label->setFont(bold);
     auto* panel = new QHBoxLayout;
     panel->setContentsMargins(6, 4, 6, 4);
-    panel->addWidget(m_panel, 1);
+    panel->addWidget(label, 1);
     return panel;
 }
 
+QLabel* AnalysisListWindow::panelLabel() const {
+    return findChild<QLabel*>(QStringLiteral("lblPanel"));
+}
+
 void AnalysisListWindow::setPanelText(const QString& text) {
-    m_panel->setText(text);
+    panelLabel()->setText(text);
 }
 
 QTableView* AnalysisListWindow::makeAnalysisGrid(std::vector<AnalysisColumn> columns, const QList<int>& highlighted,

@@ -35,6 +35,7 @@ protected:
     QAction* addCloseAction();
     // The panel above the grid: the caption in bold ("lblPanel").
     QHBoxLayout* makeCaptionPanel(const QString& caption = {});
+    // The caption of the panel, of makeCaptionPanel or makeSearchPanel.
     void setPanelText(const QString& text);
     // The grid over the columns (highlighted ones painted in the sort
     // colour), its column widths as shares of the visible width; the status
@@ -52,8 +53,9 @@ protected:
     void showAnalysisReport(const std::function<report::Document()>& layOut, bool toPrinter);
 
 private:
+    QLabel* panelLabel() const;
+
     AnalysisModel* m_model = nullptr;
-    QLabel* m_panel = nullptr;
 };
 
 } // namespace orvix::ui
