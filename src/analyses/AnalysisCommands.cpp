@@ -59,6 +59,32 @@ std::optional<QString> pngOption(const Arguments& parsed) {
     return fileOption(parsed, kPng, QStringLiteral("kép fájl"));
 }
 
+// The months of --from YYYYMM --to YYYYMM: both given, from not after to.
+std::optional<QString> monthOptions(const Arguments& parsed, QDate& from, QDate& to) {
+    QDate* months[2] = {&from, &to};
+    const QString names[2] = {kFrom, kTo};
+    for (int i = 0; i < 2; ++i) {
+        if (!parsed.has(names[i]))
+            return QStringLiteral("hiányzik a(z) %1 hónap (ÉÉÉÉHH).").arg(names[i]);
+        const std::optional<QDate> month = parseMonth(parsed.value(names[i]));
+        if (!month)
+            return QStringLiteral("érvénytelen hónap: \"%1\" (például 202612).").arg(parsed.value(names[i]));
+        *months[i] = *month;
+    }
+    if (from > to)
+        return QStringLiteral("a --from hónap nem lehet későbbi a --to hónapnál.");
+    return std::nullopt;
+}
+
+// The first of the errors of a command line (all checked, told in order) as
+// a bad command line: exit code 2; nothing when there is none.
+std::optional<int> badCommandLine(const QString& command, std::initializer_list<std::optional<QString>> errors) {
+    for (const std::optional<QString>& error : errors)
+        if (error)
+            return badArguments(command, *error);
+    return std::nullopt;
+}
+
 // Saves the chart as PNG: 0, or 1 after the message when it cannot be
 // written.
 int savePng(const QImage& image, const QString& path) {
@@ -84,15 +110,12 @@ int pdfResult(const Arguments& parsed, const std::function<report::Document()>& 
 
 int runTurnover(const Arguments& parsed) {
     QString folder;
-    if (const auto error = folderArgument(parsed, kTurnover, folder))
-        return badArguments(kTurnover, *error);
-    if (!parsed.has(kYear))
-        return badArguments(kTurnover, QStringLiteral("hiányzik az év (--year Y)."));
     qint64 year = 0;
-    if (const auto error = numberOption(parsed, kYear, 1, 9999, year))
-        return badArguments(kTurnover, *error);
-    if (const auto error = pdfOption(parsed))
-        return badArguments(kTurnover, *error);
+    if (const auto bad = badCommandLine(kTurnover, {folderArgument(parsed, kTurnover, folder),
+                                                    parsed.has(kYear) ? numberOption(parsed, kYear, 1, 9999, year)
+                                                                      : QStringLiteral("hiányzik az év (--year Y)."),
+                                                    pdfOption(parsed)}))
+        return *bad;
     return onFolder(QStringLiteral("cli-turnover"), folder, Open::AsIs, [&](Database& db) {
         generateTurnover(db, int(year));
         QStringList head{QStringLiteral("cikkszam"), QStringLiteral("megnevezes"), QStringLiteral("kategoria")};
@@ -121,13 +144,10 @@ int runTurnover(const Arguments& parsed) {
 
 int runSales(const Arguments& parsed) {
     QString folder;
-    if (const auto error = folderArgument(parsed, kSales, folder))
-        return badArguments(kSales, *error);
     QDate from, to;
-    if (const auto error = periodOptions(parsed, from, to))
-        return badArguments(kSales, *error);
-    if (const auto error = pdfOption(parsed))
-        return badArguments(kSales, *error);
+    if (const auto bad = badCommandLine(kSales, {folderArgument(parsed, kSales, folder),
+                                                 periodOptions(parsed, from, to), pdfOption(parsed)}))
+        return *bad;
     return onFolder(QStringLiteral("cli-sales"), folder, Open::AsIs, [&](Database& db) {
         const std::vector<SalesRow> rows = sales(db, from, to);
         if (parsed.has(kMailBody)) {
@@ -145,54 +165,40 @@ int runSales(const Arguments& parsed) {
 
 int runRevenue(const Arguments& parsed) {
     QString folder;
-    if (const auto error = folderArgument(parsed, kRevenue, folder))
-        return badArguments(kRevenue, *error);
-    std::optional<QDate> months[2];
-    const QString names[2] = {kFrom, kTo};
-    for (int i = 0; i < 2; ++i) {
-        if (!parsed.has(names[i]))
-            return badArguments(kRevenue, QStringLiteral("hiányzik a(z) %1 hónap (ÉÉÉÉHH).").arg(names[i]));
-        months[i] = parseMonth(parsed.value(names[i]));
-        if (!months[i])
-            return badArguments(kRevenue, QStringLiteral("érvénytelen hónap: \"%1\" (például 202612).")
-                                              .arg(parsed.value(names[i])));
-    }
-    if (*months[0] > *months[1])
-        return badArguments(kRevenue, QStringLiteral("a --from hónap nem lehet későbbi a --to hónapnál."));
-    if (const auto error = pngOption(parsed))
-        return badArguments(kRevenue, *error);
-    if (const auto error = pdfOption(parsed))
-        return badArguments(kRevenue, *error);
+    QDate first, last;
+    if (const auto bad = badCommandLine(kRevenue, {folderArgument(parsed, kRevenue, folder),
+                                                   monthOptions(parsed, first, last), pngOption(parsed),
+                                                   pdfOption(parsed)}))
+        return *bad;
     return onFolder(QStringLiteral("cli-revenue"), folder, Open::AsIs, [&](Database& db) {
-        const std::vector<MonthSum> sums = revenueSums(db, *months[0], *months[1]);
+        const std::vector<MonthSum> sums = revenueSums(db, first, last);
         print(QStringLiteral("idoszak;netto;brutto"));
         for (const MonthSum& s : sums)
             print(QStringList{s.idoszak, num(s.netto), num(s.brutto)}.join(u';'));
         if (parsed.has(kPng) && savePng(revenueChartImage(sums, parsed.has(kGross)), parsed.value(kPng)) != Success)
             return int(Failed);
-        return pdfResult(parsed, [&] { return layOutRevenueReport(db, *months[0], *months[1]); });
+        return pdfResult(parsed, [&] { return layOutRevenueReport(db, first, last); });
     });
 }
 
 int runHistory(const Arguments& parsed) {
     QString folder;
-    if (const auto error = folderArgument(parsed, kHistory, folder))
-        return badArguments(kHistory, *error);
-    if (parsed.has(kCustomer) == parsed.has(kProduct))
-        return badArguments(kHistory, QStringLiteral("a --customer N és a --product CODE közül pontosan egyet kell megadni."));
     qint64 customer = 0;
-    if (const auto error = numberOption(parsed, kCustomer, 0, 2147483647, customer))
-        return badArguments(kHistory, *error);
     const QString product = parsed.value(kProduct).trimmed();
-    if (parsed.has(kProduct) && product.isEmpty())
-        return badArguments(kHistory, QStringLiteral("a --product után a cikkszám következik."));
     QDate from, to;
     // A product's history may be of all time: no dates at all.
     const bool allTime = parsed.has(kProduct) && !parsed.has(kFrom) && !parsed.has(kTo);
-    if (const auto error = allTime ? std::nullopt : periodOptions(parsed, from, to))
-        return badArguments(kHistory, *error);
-    if (const auto error = pdfOption(parsed))
-        return badArguments(kHistory, *error);
+    if (const auto bad = badCommandLine(
+            kHistory,
+            {folderArgument(parsed, kHistory, folder),
+             parsed.has(kCustomer) == parsed.has(kProduct)
+                 ? QStringLiteral("a --customer N és a --product CODE közül pontosan egyet kell megadni.")
+                 : std::optional<QString>(),
+             numberOption(parsed, kCustomer, 0, 2147483647, customer),
+             parsed.has(kProduct) && product.isEmpty() ? QStringLiteral("a --product után a cikkszám következik.")
+                                                       : std::optional<QString>(),
+             allTime ? std::nullopt : periodOptions(parsed, from, to), pdfOption(parsed)}))
+        return *bad;
     return onFolder(QStringLiteral("cli-history"), folder, Open::AsIs, [&](Database& db) {
         if (parsed.has(kCustomer)) {
             print(QStringLiteral("szla;kiadva;fizhat;tipus;tipus_nev;szamla;netto;brutto;hatralek;fizetve"));
@@ -230,17 +236,12 @@ int runHistory(const Arguments& parsed) {
 
 int runStatement(const Arguments& parsed) {
     QString folder;
-    if (const auto error = folderArgument(parsed, kStatement, folder))
-        return badArguments(kStatement, *error);
-    std::optional<qint64> customer;
-    if (parsed.has(kCustomer)) {
-        qint64 n = 0;
-        if (const auto error = numberOption(parsed, kCustomer, 0, 2147483647, n))
-            return badArguments(kStatement, *error);
-        customer = n;
-    }
-    if (const auto error = pdfOption(parsed))
-        return badArguments(kStatement, *error);
+    qint64 n = 0;
+    if (const auto bad = badCommandLine(kStatement, {folderArgument(parsed, kStatement, folder),
+                                                     numberOption(parsed, kCustomer, 0, 2147483647, n),
+                                                     pdfOption(parsed)}))
+        return *bad;
+    const std::optional<qint64> customer = parsed.has(kCustomer) ? std::optional<qint64>(n) : std::nullopt;
     return onFolder(QStringLiteral("cli-statement"), folder, Open::AsIs, [&](Database& db) {
         print(QStringLiteral("ugyfel;ugyfel_nev;szamla;tipus;kiadva;fizhat;brutto;eddig_fizetve;hatralek"));
         for (const StatementRow& r : accountStatement(db, customer))
@@ -254,13 +255,10 @@ int runStatement(const Arguments& parsed) {
 
 int runCategories(const Arguments& parsed) {
     QString folder;
-    if (const auto error = folderArgument(parsed, kCategories, folder))
-        return badArguments(kCategories, *error);
     QDate from, to;
-    if (const auto error = periodOptions(parsed, from, to))
-        return badArguments(kCategories, *error);
-    if (const auto error = pngOption(parsed))
-        return badArguments(kCategories, *error);
+    if (const auto bad = badCommandLine(kCategories, {folderArgument(parsed, kCategories, folder),
+                                                      periodOptions(parsed, from, to), pngOption(parsed)}))
+        return *bad;
     return onFolder(QStringLiteral("cli-categories"), folder, Open::AsIs, [&](Database& db) {
         const std::vector<CategoryShare> shares = categoryDistribution(db, from, to);
         print(QStringLiteral("kategoria;osszar"));
