@@ -73,14 +73,30 @@ std::vector<ChartSeries> revenueSeries(const std::vector<MonthSum>& sums, bool g
     return {bars, line};
 }
 
-QImage revenueChartImage(const std::vector<MonthSum>& sums, bool gross, const QSize& size) {
+namespace {
+
+QImage whiteImage(const QSize& size) {
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::white);
-    QPainter p(&image);
+    return image;
+}
+
+// Readies the painter of a chart image: antialiased, in the sans font
+// pixelSize high (at least 10 pixels), which it returns.
+QFont readyChartPainter(QPainter& p, int pixelSize) {
     p.setRenderHint(QPainter::Antialiasing);
     QFont font(report::kSansFamily);
-    font.setPixelSize(std::max(10, size.height() / 50));
+    font.setPixelSize(std::max(10, pixelSize));
     p.setFont(font);
+    return font;
+}
+
+} // namespace
+
+QImage revenueChartImage(const std::vector<MonthSum>& sums, bool gross, const QSize& size) {
+    QImage image = whiteImage(size);
+    QPainter p(&image);
+    const QFont font = readyChartPainter(p, size.height() / 50);
     const std::vector<ChartSeries> series = revenueSeries(sums, gross);
     const QFontMetrics fm(font);
 
@@ -217,13 +233,9 @@ std::vector<CategoryShare> categoryDistribution(Database& db, const QDate& from,
 }
 
 QImage categoryChartImage(const std::vector<CategoryShare>& shares, const QSize& size) {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::white);
+    QImage image = whiteImage(size);
     QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    QFont font(report::kSansFamily);
-    font.setPixelSize(std::max(10, size.height() / 45));
-    p.setFont(font);
+    const QFont font = readyChartPainter(p, size.height() / 45);
     double total = 0;
     for (const CategoryShare& s : shares)
         total += std::max(0.0, s.osszar);
