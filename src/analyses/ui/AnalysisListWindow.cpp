@@ -77,12 +77,26 @@ bool AnalysisListWindow::orderByTitle(int column, QString& order) {
     return true;
 }
 
-void AnalysisListWindow::showAnalysisReport(const std::function<report::Document()>& layOut, bool toPrinter) {
+bool AnalysisListWindow::askPeriod(const QString& caption, Period& period) {
+    const std::optional<Period> chosen = dialogs().inputPeriod(caption, period);
+    if (!chosen)
+        return false;
+    period = *chosen;
+    return true;
+}
+
+bool AnalysisListWindow::readTold(const std::function<void()>& read) {
     try {
-        showReport(this, dialogs(), layOut(), toPrinter);
+        read();
+        return true;
     } catch (const DbError& e) {
         dialogs().error(e.text());
+        return false;
     }
+}
+
+void AnalysisListWindow::showAnalysisReport(const std::function<report::Document()>& layOut, bool toPrinter) {
+    readTold([&] { showReport(this, dialogs(), layOut(), toPrinter); });
 }
 
 } // namespace orvix::ui

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "analyses/ui/AnalysisSupport.h"
+#include "core/Dialogs.h"
 #include "core/ui/ListWindow.h"
 
 #include <QList>
@@ -49,6 +50,11 @@ protected:
     // A clicked title orders by its column's field (into order) and
     // highlights it; false when it is not a column.
     bool orderByTitle(int column, QString& order);
+    // A new period asked over period (caption: the dialog's title); false
+    // when cancelled.
+    bool askPeriod(const QString& caption, Period& period);
+    // Runs read; an engine error it throws is told, and false returned.
+    bool readTold(const std::function<void()>& read);
     // The report to the preview or to the printer; its DbError is told.
     void showAnalysisReport(const std::function<report::Document()>& layOut, bool toPrinter);
 

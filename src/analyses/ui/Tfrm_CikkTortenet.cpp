@@ -70,12 +70,8 @@ Tfrm_CikkTortenet::Tfrm_CikkTortenet(Database& db, const QString& code, QWidget*
 }
 
 void Tfrm_CikkTortenet::reload() {
-    try {
-        m_rows = productHistory(m_db, m_code, m_order);
-    } catch (const DbError& e) {
-        dialogs().error(e.text());
+    if (!readTold([this] { m_rows = productHistory(m_db, m_code, m_order); }))
         m_rows.clear();
-    }
     model()->setRows(int(m_rows.size()), [this](int row, int column) -> QVariant {
         const ProductHistoryRow& r = m_rows[size_t(row)];
         switch (column) {

@@ -71,12 +71,8 @@ Tfrm_ErtBong::Tfrm_ErtBong(Database& db, const Period& period, QWidget* parent, 
 
 void Tfrm_ErtBong::reload() {
     setPanelText(salesPanelText(m_period.from, m_period.to));
-    try {
-        m_rows = sales(m_db, m_period.from, m_period.to, m_order);
-    } catch (const DbError& e) {
-        dialogs().error(e.text());
+    if (!readTold([this] { m_rows = sales(m_db, m_period.from, m_period.to, m_order); }))
         m_rows.clear();
-    }
     model()->setRows(int(m_rows.size()), [this](int row, int column) -> QVariant {
         const SalesRow& r = m_rows[size_t(row)];
         switch (column) {
@@ -102,11 +98,8 @@ void Tfrm_ErtBong::titleClicked(int column) {
 }
 
 void Tfrm_ErtBong::changePeriod() {
-    const std::optional<Period> period = dialogs().inputPeriod(QStringLiteral("Dátum"), m_period);
-    if (!period)
-        return;
-    m_period = *period;
-    reload();
+    if (askPeriod(QStringLiteral("Dátum"), m_period))
+        reload();
 }
 
 // "Nyomtatás" prints on the system's default printer without a dialog;

@@ -51,12 +51,8 @@ Tfrm_Top50::Tfrm_Top50(Database& db, const Period& period, QWidget* parent, Dial
 
 void Tfrm_Top50::reload() {
     setPanelText(customerTotalsPanelText(m_period.from, m_period.to));
-    try {
-        m_rows = customerTotals(m_db, m_period.from, m_period.to, m_order);
-    } catch (const DbError& e) {
-        dialogs().error(e.text());
+    if (!readTold([this] { m_rows = customerTotals(m_db, m_period.from, m_period.to, m_order); }))
         m_rows.clear();
-    }
     model()->setRows(int(m_rows.size()), [this](int row, int column) -> QVariant {
         const CustomerTotal& r = m_rows[size_t(row)];
         switch (column) {
@@ -96,11 +92,8 @@ void Tfrm_Top50::search(const QString& text) {
 }
 
 void Tfrm_Top50::changePeriod() {
-    const std::optional<Period> period = dialogs().inputPeriod(QStringLiteral("Időszak"), m_period);
-    if (!period)
-        return;
-    m_period = *period;
-    reload();
+    if (askPeriod(QStringLiteral("Időszak"), m_period))
+        reload();
 }
 
 void Tfrm_Top50::print() {

@@ -75,13 +75,11 @@ Tfrm_UgyfelTortenet::Tfrm_UgyfelTortenet(Database& db, qint64 customer, const Pe
 
 void Tfrm_UgyfelTortenet::reload() {
     QString name;
-    try {
-        name = customerName(m_db, m_customer);
-        m_rows = customerHistory(m_db, m_customer, m_period.from, m_period.to);
-    } catch (const DbError& e) {
-        dialogs().error(e.text());
+    if (!readTold([this, &name] {
+            name = customerName(m_db, m_customer);
+            m_rows = customerHistory(m_db, m_customer, m_period.from, m_period.to);
+        }))
         m_rows.clear();
-    }
     setPanelText(customerHistoryPanelText(name, m_period.from, m_period.to));
     model()->setRows(int(m_rows.size()), [this](int row, int column) -> QVariant {
         const CustomerHistoryRow& r = m_rows[size_t(row)];
@@ -119,11 +117,8 @@ void Tfrm_UgyfelTortenet::changeCustomer() {
 }
 
 void Tfrm_UgyfelTortenet::changePeriod() {
-    const std::optional<Period> period = dialogs().inputPeriod(QStringLiteral("Időszak"), m_period);
-    if (!period)
-        return;
-    m_period = *period;
-    reload();
+    if (askPeriod(QStringLiteral("Időszak"), m_period))
+        reload();
 }
 
 void Tfrm_UgyfelTortenet::jump() {
