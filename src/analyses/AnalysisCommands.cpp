@@ -78,7 +78,8 @@ std::optional<QString> monthOptions(const Arguments& parsed, QDate& from, QDate&
 
 // The first of the errors of a command line (all checked, told in order) as
 // a bad command line: exit code 2; nothing when there is none.
-std::optional<int> badCommandLine(const QString& command, std::initializer_list<std::optional<QString>> errors) {
+std::optional<int> badCommandLine(const QString& command,
+                                  std::initializer_list<std::optional<QString>> errors) {
     for (const std::optional<QString>& error : errors)
         if (error)
             return badArguments(command, *error);
@@ -93,7 +94,6 @@ int savePng(const QImage& image, const QString& path) {
     printError(QStringLiteral("A kép nem írható: %1").arg(QDir::toNativeSeparators(path)));
     return Failed;
 }
-
 
 // Writes the report as PDF when --pdf names a file: 0, or 1 after the
 // message when the file cannot be written.
@@ -111,10 +111,11 @@ int pdfResult(const Arguments& parsed, const std::function<report::Document()>& 
 int runTurnover(const Arguments& parsed) {
     QString folder;
     qint64 year = 0;
-    if (const auto bad = badCommandLine(kTurnover, {folderArgument(parsed, kTurnover, folder),
-                                                    parsed.has(kYear) ? numberOption(parsed, kYear, 1, 9999, year)
-                                                                      : QStringLiteral("hiányzik az év (--year Y)."),
-                                                    pdfOption(parsed)}))
+    if (const auto bad =
+            badCommandLine(kTurnover, {folderArgument(parsed, kTurnover, folder),
+                                       parsed.has(kYear) ? numberOption(parsed, kYear, 1, 9999, year)
+                                                         : QStringLiteral("hiányzik az év (--year Y)."),
+                                       pdfOption(parsed)}))
         return *bad;
     return onFolder(QStringLiteral("cli-turnover"), folder, Open::AsIs, [&](Database& db) {
         generateTurnover(db, int(year));
@@ -175,7 +176,8 @@ int runRevenue(const Arguments& parsed) {
         print(QStringLiteral("idoszak;netto;brutto"));
         for (const MonthSum& s : sums)
             print(QStringList{s.idoszak, num(s.netto), num(s.brutto)}.join(u';'));
-        if (parsed.has(kPng) && savePng(revenueChartImage(sums, parsed.has(kGross)), parsed.value(kPng)) != Success)
+        if (parsed.has(kPng) &&
+            savePng(revenueChartImage(sums, parsed.has(kGross)), parsed.value(kPng)) != Success)
             return int(Failed);
         return pdfResult(parsed, [&] { return layOutRevenueReport(db, first, last); });
     });
@@ -195,8 +197,9 @@ int runHistory(const Arguments& parsed) {
                  ? QStringLiteral("a --customer N és a --product CODE közül pontosan egyet kell megadni.")
                  : std::optional<QString>(),
              numberOption(parsed, kCustomer, 0, 2147483647, customer),
-             parsed.has(kProduct) && product.isEmpty() ? QStringLiteral("a --product után a cikkszám következik.")
-                                                       : std::optional<QString>(),
+             parsed.has(kProduct) && product.isEmpty()
+                 ? QStringLiteral("a --product után a cikkszám következik.")
+                 : std::optional<QString>(),
              allTime ? std::nullopt : periodOptions(parsed, from, to), pdfOption(parsed)}))
         return *bad;
     return onFolder(QStringLiteral("cli-history"), folder, Open::AsIs, [&](Database& db) {

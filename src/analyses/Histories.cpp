@@ -291,7 +291,8 @@ AnalysisQuery productHistoryQuery(const QString& code, const QString& orderBy, s
 
 std::vector<ProductHistoryRow> productHistory(Database& db, const QString& code, const QString& orderBy,
                                               std::optional<Period> period) {
-    return readRows<ProductHistoryRow>(db, productHistoryQuery(code, orderBy, period), [](const QSqlQuery& q) {
+    const AnalysisQuery query = productHistoryQuery(code, orderBy, period);
+    return readRows<ProductHistoryRow>(db, query, [](const QSqlQuery& q) {
         ProductHistoryRow r;
         r.szla = q.value(0).toLongLong();
         r.ugyfel_nev = text(q, 1);

@@ -11,7 +11,8 @@ using report::Align;
 using report::Band;
 using report::Item;
 
-void forEachRecord(Database& db, const AnalysisQuery& query, const std::function<void(const QSqlQuery&)>& each) {
+void forEachRecord(Database& db, const AnalysisQuery& query,
+                   const std::function<void(const QSqlQuery&)>& each) {
     QSqlQuery q = db.select(query.sql, query.params);
     while (q.next())
         each(q);

@@ -31,7 +31,8 @@ struct AnalysisQuery {
 };
 
 // Runs the query and hands each of its records to each, in order.
-void forEachRecord(Database& db, const AnalysisQuery& query, const std::function<void(const QSqlQuery&)>& each);
+void forEachRecord(Database& db, const AnalysisQuery& query,
+                   const std::function<void(const QSqlQuery&)>& each);
 
 // The rows of the query, each read from its record by read.
 template <typename Row, typename Read>

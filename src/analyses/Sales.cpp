@@ -37,8 +37,8 @@ AnalysisQuery salesQuery(const QDate& from, const QDate& to, const QString& orde
 
 std::vector<SalesRow> sales(Database& db, const QDate& from, const QDate& to, const QString& orderBy) {
     return readRows<SalesRow>(db, salesQuery(from, to, orderBy), [](const QSqlQuery& q) {
-        return SalesRow{q.value(0).toString().trimmed(), q.value(1).toString().trimmed(), varFloat(q.value(2)),
-                        varFloat(q.value(3)), varFloat(q.value(4))};
+        return SalesRow{q.value(0).toString().trimmed(), q.value(1).toString().trimmed(),
+                        varFloat(q.value(2)), varFloat(q.value(3)), varFloat(q.value(4))};
     });
 }
 

@@ -243,8 +243,8 @@ AnalysisQuery customerTotalsQuery(const QDate& from, const QDate& to, CustomerTo
 std::vector<CustomerTotal> customerTotals(Database& db, const QDate& from, const QDate& to,
                                           CustomerTotalsOrder order) {
     return readRows<CustomerTotal>(db, customerTotalsQuery(from, to, order), [](const QSqlQuery& q) {
-        return CustomerTotal{q.value(1).toLongLong(), q.value(0).toString().trimmed(), q.value(2).toLongLong(),
-                             varFloat(q.value(3)), varFloat(q.value(4))};
+        return CustomerTotal{q.value(1).toLongLong(), q.value(0).toString().trimmed(),
+                             q.value(2).toLongLong(), varFloat(q.value(3)), varFloat(q.value(4))};
     });
 }
 

@@ -11,7 +11,8 @@
 
 namespace orvix::ui {
 
-AnalysisListWindow::AnalysisListWindow(const QString& name, const QString& title, QWidget* parent, Dialogs* dialogs)
+AnalysisListWindow::AnalysisListWindow(const QString& name, const QString& title, QWidget* parent,
+                                       Dialogs* dialogs)
     : ListWindow(name, title, parent, dialogs) {}
 
 QString AnalysisListWindow::panelText() const {
@@ -48,12 +49,13 @@ void AnalysisListWindow::setPanelText(const QString& text) {
     panelLabel()->setText(text);
 }
 
-QTableView* AnalysisListWindow::makeAnalysisGrid(std::vector<AnalysisColumn> columns, const QList<int>& highlighted,
-                                                 std::vector<double> shares) {
+QTableView* AnalysisListWindow::makeAnalysisGrid(std::vector<AnalysisColumn> columns,
+                                                 const QList<int>& highlighted, std::vector<double> shares) {
     m_model = new AnalysisModel(std::move(columns), this);
     m_model->setHighlighted(highlighted);
     QTableView* g = makeGrid(m_model);
-    connect(g->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &AnalysisListWindow::updatePosition);
+    connect(g->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &AnalysisListWindow::updatePosition);
     fitColumnsOnResize(g, [shares = std::move(shares)](QTableView* grid) {
         fitColumnShares(grid, shares, grid->viewport()->width());
     });

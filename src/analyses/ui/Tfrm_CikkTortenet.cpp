@@ -44,15 +44,16 @@ Tfrm_CikkTortenet::Tfrm_CikkTortenet(Database& db, const QString& code, QWidget*
 
     QHBoxLayout* panel = makeCaptionPanel(QStringLiteral("Cikktörténet  "));
 
-    QTableView* g = makeAnalysisGrid({{QStringLiteral("prntip"), QStringLiteral("tip")},
-                                 {QStringLiteral("szlaszam"), QStringLiteral("szlaszám"), CellKind::Integer},
-                                 {QStringLiteral("dat_kiadva"), QStringLiteral("kiadva"), CellKind::Date},
-                                 {QStringLiteral("ugyfel_nev"), QStringLiteral("ügyfél")},
-                                 {QStringLiteral("db"), QStringLiteral("db"), CellKind::Quantity},
-                                 {QStringLiteral("egysar"), QStringLiteral("egys.ár"), CellKind::Money},
-                                 {QStringLiteral("netto"), QStringLiteral("nettó"), CellKind::Money},
-                                 {QStringLiteral("brutto"), QStringLiteral("bruttó"), CellKind::Money}},
-                                {0, 1}, {0.05, 0.09, 0.11, 0.31, 0.08, 0.12, 0.12, 0.12});
+    QTableView* g =
+        makeAnalysisGrid({{QStringLiteral("prntip"), QStringLiteral("tip")},
+                          {QStringLiteral("szlaszam"), QStringLiteral("szlaszám"), CellKind::Integer},
+                          {QStringLiteral("dat_kiadva"), QStringLiteral("kiadva"), CellKind::Date},
+                          {QStringLiteral("ugyfel_nev"), QStringLiteral("ügyfél")},
+                          {QStringLiteral("db"), QStringLiteral("db"), CellKind::Quantity},
+                          {QStringLiteral("egysar"), QStringLiteral("egys.ár"), CellKind::Money},
+                          {QStringLiteral("netto"), QStringLiteral("nettó"), CellKind::Money},
+                          {QStringLiteral("brutto"), QStringLiteral("bruttó"), CellKind::Money}},
+                         {0, 1}, {0.05, 0.09, 0.11, 0.31, 0.08, 0.12, 0.12, 0.12});
     QStatusBar* status = makeStatusBar();
     layOut(bar, panel, nullptr, g, status);
 
@@ -142,7 +143,8 @@ void Tfrm_CikkTortenet::exportRows() {
 }
 
 void Tfrm_CikkTortenet::exportHtml() {
-    analysisOutputs().exportHtml(this, analysisHtmlList(*grid(), *model(), QStringLiteral("Cikk-karton"), m_code));
+    analysisOutputs().exportHtml(this,
+                                 analysisHtmlList(*grid(), *model(), QStringLiteral("Cikk-karton"), m_code));
 }
 
 } // namespace orvix::ui

@@ -21,7 +21,8 @@ const QString kWindowName = QStringLiteral("Tfrm_ErtBong");
 } // namespace
 
 Tfrm_ErtBong::Tfrm_ErtBong(Database& db, const Period& period, QWidget* parent, Dialogs* dialogs)
-    : AnalysisListWindow(kWindowName, QStringLiteral("Értékesítések böngésző"), parent, dialogs), m_db(db), m_period(period) {
+    : AnalysisListWindow(kWindowName, QStringLiteral("Értékesítések böngésző"), parent, dialogs), m_db(db),
+      m_period(period) {
     QAction* aDatum = addListAction(QStringLiteral("aDatum"), QStringLiteral("Dátum"));
     QAction* aNyomtat =
         addListAction(QStringLiteral("aNyomtat"), QStringLiteral("Nyomtatás"), QKeySequence(Qt::CTRL | Qt::Key_P));
@@ -38,12 +39,13 @@ Tfrm_ErtBong::Tfrm_ErtBong(Database& db, const Period& period, QWidget* parent, 
 
     QHBoxLayout* panel = makeCaptionPanel();
 
-    QTableView* g = makeAnalysisGrid({{QStringLiteral("cikkszam"), QStringLiteral("cikkszám")},
-                                 {QStringLiteral("cikkszam_nev"), QStringLiteral("megnevezés")},
-                                 {QStringLiteral("odb"), QStringLiteral("mennyiség"), CellKind::Quantity},
-                                 {QStringLiteral("netto"), QStringLiteral("nettó"), CellKind::Money},
-                                 {QStringLiteral("brutto"), QStringLiteral("bruttó"), CellKind::Money}},
-                                {0}, {0.22, 0.33, 0.15, 0.15, 0.15});
+    QTableView* g =
+        makeAnalysisGrid({{QStringLiteral("cikkszam"), QStringLiteral("cikkszám")},
+                          {QStringLiteral("cikkszam_nev"), QStringLiteral("megnevezés")},
+                          {QStringLiteral("odb"), QStringLiteral("mennyiség"), CellKind::Quantity},
+                          {QStringLiteral("netto"), QStringLiteral("nettó"), CellKind::Money},
+                          {QStringLiteral("brutto"), QStringLiteral("bruttó"), CellKind::Money}},
+                         {0}, {0.22, 0.33, 0.15, 0.15, 0.15});
     m_popup = new QMenu(this);
     m_popup->setObjectName(QStringLiteral("PopupMenu1"));
     m_popup->addActions({aDatum});
@@ -119,8 +121,8 @@ void Tfrm_ErtBong::mail() {
 }
 
 void Tfrm_ErtBong::exportHtml() {
-    analysisOutputs().exportHtml(this,
-                                 analysisHtmlList(*grid(), *model(), QStringLiteral("Készletváltozások"), panelText()));
+    analysisOutputs().exportHtml(
+        this, analysisHtmlList(*grid(), *model(), QStringLiteral("Készletváltozások"), panelText()));
 }
 
 } // namespace orvix::ui

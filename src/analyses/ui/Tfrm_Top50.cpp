@@ -32,11 +32,12 @@ Tfrm_Top50::Tfrm_Top50(Database& db, const Period& period, QWidget* parent, Dial
     QToolBar* bar = makeToolBar({{aIdoszak}, {aNyomtat}, {aBezar}});
     QHBoxLayout* panel = makeSearchPanel(customerTotalsPanelText(period.from, period.to), QString());
 
-    QTableView* g = makeAnalysisGrid({{QStringLiteral("ugyfel_nev"), QStringLiteral("ügyfél")},
-                                 {QStringLiteral("vasarlas"), QStringLiteral("vásárlások.száma"), CellKind::Integer},
-                                 {QStringLiteral("netto"), QStringLiteral("nettó"), CellKind::Quantity},
-                                 {QStringLiteral("brutto"), QStringLiteral("bruttó"), CellKind::Money}},
-                                {}, {0.42, 0.22, 0.18, 0.18});
+    QTableView* g =
+        makeAnalysisGrid({{QStringLiteral("ugyfel_nev"), QStringLiteral("ügyfél")},
+                          {QStringLiteral("vasarlas"), QStringLiteral("vásárlások.száma"), CellKind::Integer},
+                          {QStringLiteral("netto"), QStringLiteral("nettó"), CellKind::Quantity},
+                          {QStringLiteral("brutto"), QStringLiteral("bruttó"), CellKind::Money}},
+                         {}, {0.42, 0.22, 0.18, 0.18});
     QStatusBar* status = makeStatusBar();
     layOut(bar, panel, nullptr, g, status);
 
@@ -101,12 +102,15 @@ void Tfrm_Top50::print() {
     const CustomerTotalsOrder order = m_order;
     outputListReport(
         this, dialogs(), printSetupFromApp().otherPrinter,
-        [this, period, order] { return layOutCustomerTotalsReport(m_db, app().settings, period.from, period.to, order); },
+        [this, period, order] {
+            return layOutCustomerTotalsReport(m_db, app().settings, period.from, period.to, order);
+        },
         [this, period, order] {
             analysisOutputs().exportQuery(this, m_db, customerTotalsQuery(period.from, period.to, order).inlined(), {});
         },
         [this] {
-            analysisOutputs().exportHtml(this, analysisHtmlList(*grid(), *model(), windowTitle(), panelText().trimmed(),
+            analysisOutputs().exportHtml(this, analysisHtmlList(*grid(), *model(), windowTitle(),
+                                                                panelText().trimmed(),
                                                                 QStringLiteral("vasarlas;netto;brutto")));
         });
 }

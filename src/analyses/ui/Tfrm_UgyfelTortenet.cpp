@@ -40,16 +40,17 @@ Tfrm_UgyfelTortenet::Tfrm_UgyfelTortenet(Database& db, qint64 customer, const Pe
 
     QHBoxLayout* panel = makeCaptionPanel();
 
-    QTableView* g = makeAnalysisGrid({{QStringLiteral("dat_kiadva"), QStringLiteral("kiadva"), CellKind::Date},
-                                 {QStringLiteral("dat_fizhat"), QStringLiteral("fiz.hat."), CellKind::Date},
-                                 {QStringLiteral("szlatip"), QStringLiteral("kód")},
-                                 {QStringLiteral("szlatip_nev"), QStringLiteral("számla típus")},
-                                 {QStringLiteral("szlaszam"), QStringLiteral("ssz."), CellKind::Integer},
-                                 {QStringLiteral("netto"), QStringLiteral("nettó"), CellKind::Money},
-                                 {QStringLiteral("brutto"), QStringLiteral("bruttó"), CellKind::Money},
-                                 {QStringLiteral("hatralek"), QStringLiteral("hátralék"), CellKind::Money},
-                                 {QStringLiteral("fizetve"), QStringLiteral("fizetve"), CellKind::Tick}},
-                                {4}, {0.11, 0.11, 0.05, 0.17, 0.08, 0.13, 0.13, 0.13, 0.07});
+    QTableView* g =
+        makeAnalysisGrid({{QStringLiteral("dat_kiadva"), QStringLiteral("kiadva"), CellKind::Date},
+                          {QStringLiteral("dat_fizhat"), QStringLiteral("fiz.hat."), CellKind::Date},
+                          {QStringLiteral("szlatip"), QStringLiteral("kód")},
+                          {QStringLiteral("szlatip_nev"), QStringLiteral("számla típus")},
+                          {QStringLiteral("szlaszam"), QStringLiteral("ssz."), CellKind::Integer},
+                          {QStringLiteral("netto"), QStringLiteral("nettó"), CellKind::Money},
+                          {QStringLiteral("brutto"), QStringLiteral("bruttó"), CellKind::Money},
+                          {QStringLiteral("hatralek"), QStringLiteral("hátralék"), CellKind::Money},
+                          {QStringLiteral("fizetve"), QStringLiteral("fizetve"), CellKind::Tick}},
+                         {4}, {0.11, 0.11, 0.05, 0.17, 0.08, 0.13, 0.13, 0.13, 0.07});
     g->setItemDelegateForColumn(8, new TickDelegate(g));
     QStatusBar* status = makeStatusBar();
     layOut(bar, panel, nullptr, g, status);
@@ -131,7 +132,9 @@ void Tfrm_UgyfelTortenet::jump() {
 
 void Tfrm_UgyfelTortenet::print(bool toPrinter) {
     showAnalysisReport(
-        [this] { return layOutCustomerHistoryReport(m_db, app().settings, m_customer, m_period.from, m_period.to); },
+        [this] {
+            return layOutCustomerHistoryReport(m_db, app().settings, m_customer, m_period.from, m_period.to);
+        },
         toPrinter);
 }
 
@@ -141,7 +144,8 @@ void Tfrm_UgyfelTortenet::exportRows() {
 }
 
 void Tfrm_UgyfelTortenet::exportHtml() {
-    analysisOutputs().exportHtml(this, analysisHtmlList(*grid(), *model(), kCustomerHistoryTitle, panelText()));
+    analysisOutputs().exportHtml(this,
+                                 analysisHtmlList(*grid(), *model(), kCustomerHistoryTitle, panelText()));
 }
 
 } // namespace orvix::ui
