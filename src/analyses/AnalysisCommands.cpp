@@ -13,6 +13,7 @@
 #include "data/Indexes.h"
 
 #include <QDir>
+#include <QImage>
 
 namespace orvix {
 
@@ -51,39 +52,54 @@ QString num(double v) {
     return formatFloat(QString(), v);
 }
 
-// The period of --from D --to D; optional lets both be missing.
-std::optional<QString> period(const Arguments& parsed, QDate& from, QDate& to, bool optional = false) {
-    if (optional && !parsed.has(kFrom) && !parsed.has(kTo))
-        return std::nullopt;
-    QDate* dates[2] = {&from, &to};
-    const QString names[2] = {kFrom, kTo};
-    for (int i = 0; i < 2; ++i) {
-        if (!parsed.has(names[i]))
-            return QStringLiteral("hiányzik a(z) %1 dátum.").arg(names[i]);
-        *dates[i] = parseDate(parsed.value(names[i]).trimmed());
-        if (!dates[i]->isValid())
-            return QStringLiteral("érvénytelen dátum: \"%1\" (2026-12-10 vagy 2026.12.10).").arg(parsed.value(names[i]));
-    }
-    if (from > to)
-        return QStringLiteral("a --from dátum nem lehet későbbi a --to dátumnál.");
+// A file option given without a name: what follows it ("PDF fájl").
+std::optional<QString> fileOption(const Arguments& parsed, const QString& name, const QString& what) {
+    if (parsed.has(name) && parsed.value(name).trimmed().isEmpty())
+        return QStringLiteral("a %1 után a %2 neve következik.").arg(name, what);
     return std::nullopt;
 }
 
 std::optional<QString> pdfOption(const Arguments& parsed) {
-    if (parsed.has(kPdf) && parsed.value(kPdf).trimmed().isEmpty())
-        return QStringLiteral("a --pdf után a PDF fájl neve következik.");
+    return fileOption(parsed, kPdf, QStringLiteral("PDF fájl"));
+}
+
+std::optional<QString> pngOption(const Arguments& parsed) {
+    return fileOption(parsed, kPng, QStringLiteral("kép fájl"));
+}
+
+// The months of --from YYYYMM --to YYYYMM: both given, from not after to.
+std::optional<QString> monthOptions(const Arguments& parsed, QDate& from, QDate& to) {
+    QDate* months[2] = {&from, &to};
+    const QString names[2] = {kFrom, kTo};
+    for (int i = 0; i < 2; ++i) {
+        if (!parsed.has(names[i]))
+            return QStringLiteral("hiányzik a(z) %1 hónap (ÉÉÉÉHH).").arg(names[i]);
+        const std::optional<QDate> month = parseMonth(parsed.value(names[i]));
+        if (!month)
+            return QStringLiteral("érvénytelen hónap: \"%1\" (például 202612).").arg(parsed.value(names[i]));
+        *months[i] = *month;
+    }
+    if (from > to)
+        return QStringLiteral("a --from hónap nem lehet későbbi a --to hónapnál.");
     return std::nullopt;
 }
 
-// Opens the folder and runs body; engine errors end the command with 1.
-int withFolder(const QString& folder, const QString& connection, const std::function<int(Database&)>& body) {
-    Database db(connection);
-    try {
-        db.open(folder);
-        return body(db);
-    } catch (const DbError& e) {
-        printError(e.text());
-    }
+// The first of the errors of a command line (all checked, told in order) as
+// a bad command line: exit code 2; nothing when there is none.
+std::optional<int> badCommandLine(const QString& command,
+                                  std::initializer_list<std::optional<QString>> errors) {
+    for (const std::optional<QString>& error : errors)
+        if (error)
+            return badArguments(command, *error);
+    return std::nullopt;
+}
+
+// Saves the chart as PNG: 0, or 1 after the message when it cannot be
+// written.
+int savePng(const QImage& image, const QString& path) {
+    if (image.save(path, "PNG"))
+        return Success;
+    printError(QStringLiteral("A kép nem írható: %1").arg(QDir::toNativeSeparators(path)));
     return Failed;
 }
 
@@ -102,16 +118,14 @@ int pdfResult(const Arguments& parsed, const std::function<report::Document()>& 
 
 int runTurnover(const Arguments& parsed) {
     QString folder;
-    if (const auto error = folderArgument(parsed, kTurnover, folder))
-        return badArguments(kTurnover, *error);
-    if (!parsed.has(kYear))
-        return badArguments(kTurnover, QStringLiteral("hiányzik az év (--year Y)."));
     qint64 year = 0;
-    if (const auto error = numberOption(parsed, kYear, 1, 9999, year))
-        return badArguments(kTurnover, *error);
-    if (const auto error = pdfOption(parsed))
-        return badArguments(kTurnover, *error);
-    return withFolder(folder, QStringLiteral("cli-turnover"), [&](Database& db) {
+    if (const auto bad =
+            badCommandLine(kTurnover, {folderArgument(parsed, kTurnover, folder),
+                                       parsed.has(kYear) ? numberOption(parsed, kYear, 1, 9999, year)
+                                                         : QStringLiteral("hiányzik az év (--year Y)."),
+                                       pdfOption(parsed)}))
+        return *bad;
+    return onFolder(QStringLiteral("cli-turnover"), folder, Open::AsIs, [&](Database& db) {
         generateTurnover(db, int(year));
         QStringList head{QStringLiteral("cikkszam"), QStringLiteral("megnevezes"), QStringLiteral("kategoria")};
         for (int m = 1; m <= 12; ++m)
@@ -139,14 +153,11 @@ int runTurnover(const Arguments& parsed) {
 
 int runSales(const Arguments& parsed) {
     QString folder;
-    if (const auto error = folderArgument(parsed, kSales, folder))
-        return badArguments(kSales, *error);
     QDate from, to;
-    if (const auto error = period(parsed, from, to))
-        return badArguments(kSales, *error);
-    if (const auto error = pdfOption(parsed))
-        return badArguments(kSales, *error);
-    return withFolder(folder, QStringLiteral("cli-sales"), [&](Database& db) {
+    if (const auto bad = badCommandLine(kSales, {folderArgument(parsed, kSales, folder),
+                                                 periodOptions(parsed, from, to), pdfOption(parsed)}))
+        return *bad;
+    return onFolder(QStringLiteral("cli-sales"), folder, Open::AsIs, [&](Database& db) {
         const std::vector<SalesRow> rows = sales(db, from, to);
         if (parsed.has(kMailBody)) {
             QString body = salesMailBody(rows, salesPanelText(from, to));
@@ -163,58 +174,43 @@ int runSales(const Arguments& parsed) {
 
 int runRevenue(const Arguments& parsed) {
     QString folder;
-    if (const auto error = folderArgument(parsed, kRevenue, folder))
-        return badArguments(kRevenue, *error);
-    std::optional<QDate> months[2];
-    const QString names[2] = {kFrom, kTo};
-    for (int i = 0; i < 2; ++i) {
-        if (!parsed.has(names[i]))
-            return badArguments(kRevenue, QStringLiteral("hiányzik a(z) %1 hónap (ÉÉÉÉHH).").arg(names[i]));
-        months[i] = parseMonth(parsed.value(names[i]));
-        if (!months[i])
-            return badArguments(kRevenue, QStringLiteral("érvénytelen hónap: \"%1\" (például 202612).")
-                                              .arg(parsed.value(names[i])));
-    }
-    if (*months[0] > *months[1])
-        return badArguments(kRevenue, QStringLiteral("a --from hónap nem lehet későbbi a --to hónapnál."));
-    if (parsed.has(kPng) && parsed.value(kPng).trimmed().isEmpty())
-        return badArguments(kRevenue, QStringLiteral("a --png után a kép fájl neve következik."));
-    if (const auto error = pdfOption(parsed))
-        return badArguments(kRevenue, *error);
-    return withFolder(folder, QStringLiteral("cli-revenue"), [&](Database& db) {
-        const std::vector<MonthSum> sums = revenueSums(db, *months[0], *months[1]);
+    QDate first, last;
+    if (const auto bad = badCommandLine(kRevenue, {folderArgument(parsed, kRevenue, folder),
+                                                   monthOptions(parsed, first, last), pngOption(parsed),
+                                                   pdfOption(parsed)}))
+        return *bad;
+    return onFolder(QStringLiteral("cli-revenue"), folder, Open::AsIs, [&](Database& db) {
+        const std::vector<MonthSum> sums = revenueSums(db, first, last);
         print(QStringLiteral("idoszak;netto;brutto"));
         for (const MonthSum& s : sums)
             print(QStringList{s.idoszak, num(s.netto), num(s.brutto)}.join(u';'));
-        if (parsed.has(kPng)) {
-            const QString path = parsed.value(kPng);
-            if (!revenueChartImage(sums, parsed.has(kGross)).save(path, "PNG")) {
-                printError(QStringLiteral("A kép nem írható: %1").arg(QDir::toNativeSeparators(path)));
-                return int(Failed);
-            }
-        }
-        return pdfResult(parsed, [&] { return layOutRevenueReport(db, *months[0], *months[1]); });
+        if (parsed.has(kPng) &&
+            savePng(revenueChartImage(sums, parsed.has(kGross)), parsed.value(kPng)) != Success)
+            return int(Failed);
+        return pdfResult(parsed, [&] { return layOutRevenueReport(db, first, last); });
     });
 }
 
 int runHistory(const Arguments& parsed) {
     QString folder;
-    if (const auto error = folderArgument(parsed, kHistory, folder))
-        return badArguments(kHistory, *error);
-    if (parsed.has(kCustomer) == parsed.has(kProduct))
-        return badArguments(kHistory, QStringLiteral("a --customer N és a --product CODE közül pontosan egyet kell megadni."));
     qint64 customer = 0;
-    if (const auto error = numberOption(parsed, kCustomer, 0, 2147483647, customer))
-        return badArguments(kHistory, *error);
     const QString product = parsed.value(kProduct).trimmed();
-    if (parsed.has(kProduct) && product.isEmpty())
-        return badArguments(kHistory, QStringLiteral("a --product után a cikkszám következik."));
     QDate from, to;
-    if (const auto error = period(parsed, from, to, parsed.has(kProduct)))
-        return badArguments(kHistory, *error);
-    if (const auto error = pdfOption(parsed))
-        return badArguments(kHistory, *error);
-    return withFolder(folder, QStringLiteral("cli-history"), [&](Database& db) {
+    // A product's history may be of all time: no dates at all.
+    const bool allTime = parsed.has(kProduct) && !parsed.has(kFrom) && !parsed.has(kTo);
+    if (const auto bad = badCommandLine(
+            kHistory,
+            {folderArgument(parsed, kHistory, folder),
+             parsed.has(kCustomer) == parsed.has(kProduct)
+                 ? QStringLiteral("a --customer N és a --product CODE közül pontosan egyet kell megadni.")
+                 : std::optional<QString>(),
+             numberOption(parsed, kCustomer, 0, 2147483647, customer),
+             parsed.has(kProduct) && product.isEmpty()
+                 ? QStringLiteral("a --product után a cikkszám következik.")
+                 : std::optional<QString>(),
+             allTime ? std::nullopt : periodOptions(parsed, from, to), pdfOption(parsed)}))
+        return *bad;
+    return onFolder(QStringLiteral("cli-history"), folder, Open::AsIs, [&](Database& db) {
         if (parsed.has(kCustomer)) {
             print(QStringLiteral("szla;kiadva;fizhat;tipus;tipus_nev;szamla;netto;brutto;hatralek;fizetve"));
             for (const CustomerHistoryRow& r : customerHistory(db, customer, from, to))
@@ -251,18 +247,13 @@ int runHistory(const Arguments& parsed) {
 
 int runStatement(const Arguments& parsed) {
     QString folder;
-    if (const auto error = folderArgument(parsed, kStatement, folder))
-        return badArguments(kStatement, *error);
-    std::optional<qint64> customer;
-    if (parsed.has(kCustomer)) {
-        qint64 n = 0;
-        if (const auto error = numberOption(parsed, kCustomer, 0, 2147483647, n))
-            return badArguments(kStatement, *error);
-        customer = n;
-    }
-    if (const auto error = pdfOption(parsed))
-        return badArguments(kStatement, *error);
-    return withFolder(folder, QStringLiteral("cli-statement"), [&](Database& db) {
+    qint64 n = 0;
+    if (const auto bad = badCommandLine(kStatement, {folderArgument(parsed, kStatement, folder),
+                                                     numberOption(parsed, kCustomer, 0, 2147483647, n),
+                                                     pdfOption(parsed)}))
+        return *bad;
+    const std::optional<qint64> customer = parsed.has(kCustomer) ? std::optional<qint64>(n) : std::nullopt;
+    return onFolder(QStringLiteral("cli-statement"), folder, Open::AsIs, [&](Database& db) {
         print(QStringLiteral("ugyfel;ugyfel_nev;szamla;tipus;kiadva;fizhat;brutto;eddig_fizetve;hatralek"));
         for (const StatementRow& r : accountStatement(db, customer))
             print(QStringList{QString::number(r.ugyfel), r.ugyfel_nev, QString::number(r.szlaszam), r.prntip,
@@ -275,23 +266,16 @@ int runStatement(const Arguments& parsed) {
 
 int runCategories(const Arguments& parsed) {
     QString folder;
-    if (const auto error = folderArgument(parsed, kCategories, folder))
-        return badArguments(kCategories, *error);
     QDate from, to;
-    if (const auto error = period(parsed, from, to))
-        return badArguments(kCategories, *error);
-    if (parsed.has(kPng) && parsed.value(kPng).trimmed().isEmpty())
-        return badArguments(kCategories, QStringLiteral("a --png után a kép fájl neve következik."));
-    return withFolder(folder, QStringLiteral("cli-categories"), [&](Database& db) {
+    if (const auto bad = badCommandLine(kCategories, {folderArgument(parsed, kCategories, folder),
+                                                      periodOptions(parsed, from, to), pngOption(parsed)}))
+        return *bad;
+    return onFolder(QStringLiteral("cli-categories"), folder, Open::AsIs, [&](Database& db) {
         const std::vector<CategoryShare> shares = categoryDistribution(db, from, to);
         print(QStringLiteral("kategoria;osszar"));
         for (const CategoryShare& s : shares)
             print(s.kategoria + u';' + num(s.osszar));
-        if (parsed.has(kPng) && !categoryChartImage(shares).save(parsed.value(kPng), "PNG")) {
-            printError(QStringLiteral("A kép nem írható: %1").arg(QDir::toNativeSeparators(parsed.value(kPng))));
-            return int(Failed);
-        }
-        return int(Success);
+        return parsed.has(kPng) ? savePng(categoryChartImage(shares), parsed.value(kPng)) : int(Success);
     });
 }
 

@@ -62,10 +62,7 @@ AnalysisQuery customerHistoryQuery(qint64 customer, const QDate& from, const QDa
 }
 
 std::vector<CustomerHistoryRow> customerHistory(Database& db, qint64 customer, const QDate& from, const QDate& to) {
-    const AnalysisQuery query = customerHistoryQuery(customer, from, to);
-    QSqlQuery q = db.select(query.sql, query.params);
-    std::vector<CustomerHistoryRow> rows;
-    while (q.next()) {
+    return readRows<CustomerHistoryRow>(db, customerHistoryQuery(customer, from, to), [](const QSqlQuery& q) {
         CustomerHistoryRow r;
         r.szla = q.value(0).toLongLong();
         r.dat_kiadva = dateValue(q.value(1));
@@ -80,9 +77,8 @@ std::vector<CustomerHistoryRow> customerHistory(Database& db, qint64 customer, c
         r.fizetve = text(q, 10);
         r.penzfizetve = number(q, 11);
         r.hatralek = number(q, 12);
-        rows.push_back(r);
-    }
-    return rows;
+        return r;
+    });
 }
 
 QString customerName(Database& db, qint64 customer) {
@@ -141,10 +137,7 @@ AnalysisQuery accountStatementQuery(std::optional<qint64> customer) {
 }
 
 std::vector<StatementRow> accountStatement(Database& db, std::optional<qint64> customer) {
-    const AnalysisQuery query = accountStatementQuery(customer);
-    QSqlQuery q = db.select(query.sql, query.params);
-    std::vector<StatementRow> rows;
-    while (q.next()) {
+    return readRows<StatementRow>(db, accountStatementQuery(customer), [](const QSqlQuery& q) {
         StatementRow r;
         r.ugyfel = q.value(0).toLongLong();
         r.ugyfel_nev = text(q, 1);
@@ -157,9 +150,8 @@ std::vector<StatementRow> accountStatement(Database& db, std::optional<qint64> c
         r.prntip = text(q, 8);
         r.penzfizetve = number(q, 9);
         r.hatralek = number(q, 10);
-        rows.push_back(r);
-    }
-    return rows;
+        return r;
+    });
 }
 
 report::Document layOutAccountStatement(Database& db, const Settings& settings, std::optional<qint64> customer,
@@ -216,10 +208,7 @@ AnalysisQuery documentSummaryQuery(QChar type, const QDate& from, const QDate& t
 }
 
 std::vector<SummaryRow> documentSummary(Database& db, QChar type, const QDate& from, const QDate& to) {
-    const AnalysisQuery query = documentSummaryQuery(type, from, to);
-    QSqlQuery q = db.select(query.sql, query.params);
-    std::vector<SummaryRow> rows;
-    while (q.next()) {
+    return readRows<SummaryRow>(db, documentSummaryQuery(type, from, to), [](const QSqlQuery& q) {
         SummaryRow r;
         r.prntip = text(q, 0);
         r.prntip_nev = text(q, 1);
@@ -231,9 +220,8 @@ std::vector<SummaryRow> documentSummary(Database& db, QChar type, const QDate& f
         r.netto = number(q, 7);
         r.afa = number(q, 8);
         r.brutto = number(q, 9);
-        rows.push_back(r);
-    }
-    return rows;
+        return r;
+    });
 }
 
 report::Document layOutDocumentSummary(Database& db, QChar type, const QDate& from, const QDate& to,
@@ -304,9 +292,7 @@ AnalysisQuery productHistoryQuery(const QString& code, const QString& orderBy, s
 std::vector<ProductHistoryRow> productHistory(Database& db, const QString& code, const QString& orderBy,
                                               std::optional<Period> period) {
     const AnalysisQuery query = productHistoryQuery(code, orderBy, period);
-    QSqlQuery q = db.select(query.sql, query.params);
-    std::vector<ProductHistoryRow> rows;
-    while (q.next()) {
+    return readRows<ProductHistoryRow>(db, query, [](const QSqlQuery& q) {
         ProductHistoryRow r;
         r.szla = q.value(0).toLongLong();
         r.ugyfel_nev = text(q, 1);
@@ -322,9 +308,8 @@ std::vector<ProductHistoryRow> productHistory(Database& db, const QString& code,
         r.netto = number(q, 11);
         r.afa = number(q, 12);
         r.brutto = number(q, 13);
-        rows.push_back(r);
-    }
-    return rows;
+        return r;
+    });
 }
 
 report::Document layOutProductHistoryReport(Database& db, const QString& code, const QDate& from, const QDate& to,

@@ -11,6 +11,13 @@ using report::Align;
 using report::Band;
 using report::Item;
 
+void forEachRecord(Database& db, const AnalysisQuery& query,
+                   const std::function<void(const QSqlQuery&)>& each) {
+    QSqlQuery q = db.select(query.sql, query.params);
+    while (q.next())
+        each(q);
+}
+
 QString AnalysisQuery::inlined() const {
     QString out;
     int next = 0;

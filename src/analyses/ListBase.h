@@ -15,6 +15,8 @@
 #include <functional>
 #include <vector>
 
+class QSqlQuery;
+
 namespace orvix {
 
 class Database;
@@ -27,6 +29,18 @@ struct AnalysisQuery {
     // delimited export, which takes a statement text alone.
     QString inlined() const;
 };
+
+// Runs the query and hands each of its records to each, in order.
+void forEachRecord(Database& db, const AnalysisQuery& query,
+                   const std::function<void(const QSqlQuery&)>& each);
+
+// The rows of the query, each read from its record by read.
+template <typename Row, typename Read>
+std::vector<Row> readRows(Database& db, const AnalysisQuery& query, Read read) {
+    std::vector<Row> rows;
+    forEachRecord(db, query, [&rows, &read](const QSqlQuery& q) { rows.push_back(read(q)); });
+    return rows;
+}
 
 // Progress of a long operation: value out of maximum.
 using AnalysisProgress = std::function<void(int value, int maximum)>;

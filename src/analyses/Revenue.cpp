@@ -47,12 +47,9 @@ AnalysisQuery revenueQuery(const QDate& firstMonth, const QDate& lastMonth) {
 }
 
 std::vector<MonthSum> revenueSums(Database& db, const QDate& firstMonth, const QDate& lastMonth) {
-    const AnalysisQuery query = revenueQuery(firstMonth, lastMonth);
-    QSqlQuery q = db.select(query.sql, query.params);
-    std::vector<MonthSum> sums;
-    while (q.next())
-        sums.push_back({q.value(0).toString(), varFloat(q.value(1)), varFloat(q.value(2))});
-    return sums;
+    return readRows<MonthSum>(db, revenueQuery(firstMonth, lastMonth), [](const QSqlQuery& q) {
+        return MonthSum{q.value(0).toString(), varFloat(q.value(1)), varFloat(q.value(2))};
+    });
 }
 
 QStringList revenueLabels(const std::vector<MonthSum>& sums) {
@@ -76,14 +73,30 @@ std::vector<ChartSeries> revenueSeries(const std::vector<MonthSum>& sums, bool g
     return {bars, line};
 }
 
-QImage revenueChartImage(const std::vector<MonthSum>& sums, bool gross, const QSize& size) {
+namespace {
+
+QImage whiteImage(const QSize& size) {
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::white);
-    QPainter p(&image);
+    return image;
+}
+
+// Readies the painter of a chart image: antialiased, in the sans font
+// pixelSize high (at least 10 pixels), which it returns.
+QFont readyChartPainter(QPainter& p, int pixelSize) {
     p.setRenderHint(QPainter::Antialiasing);
     QFont font(report::kSansFamily);
-    font.setPixelSize(std::max(10, size.height() / 50));
+    font.setPixelSize(std::max(10, pixelSize));
     p.setFont(font);
+    return font;
+}
+
+} // namespace
+
+QImage revenueChartImage(const std::vector<MonthSum>& sums, bool gross, const QSize& size) {
+    QImage image = whiteImage(size);
+    QPainter p(&image);
+    const QFont font = readyChartPainter(p, size.height() / 50);
     const std::vector<ChartSeries> series = revenueSeries(sums, gross);
     const QFontMetrics fm(font);
 
@@ -214,22 +227,15 @@ AnalysisQuery categoryQuery(const QDate& from, const QDate& to) {
 }
 
 std::vector<CategoryShare> categoryDistribution(Database& db, const QDate& from, const QDate& to) {
-    const AnalysisQuery query = categoryQuery(from, to);
-    QSqlQuery q = db.select(query.sql, query.params);
-    std::vector<CategoryShare> shares;
-    while (q.next())
-        shares.push_back({q.value(0).toString().trimmed(), varFloat(q.value(1))});
-    return shares;
+    return readRows<CategoryShare>(db, categoryQuery(from, to), [](const QSqlQuery& q) {
+        return CategoryShare{q.value(0).toString().trimmed(), varFloat(q.value(1))};
+    });
 }
 
 QImage categoryChartImage(const std::vector<CategoryShare>& shares, const QSize& size) {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::white);
+    QImage image = whiteImage(size);
     QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    QFont font(report::kSansFamily);
-    font.setPixelSize(std::max(10, size.height() / 45));
-    p.setFont(font);
+    const QFont font = readyChartPainter(p, size.height() / 45);
     double total = 0;
     for (const CategoryShare& s : shares)
         total += std::max(0.0, s.osszar);

@@ -36,13 +36,10 @@ AnalysisQuery salesQuery(const QDate& from, const QDate& to, const QString& orde
 }
 
 std::vector<SalesRow> sales(Database& db, const QDate& from, const QDate& to, const QString& orderBy) {
-    const AnalysisQuery query = salesQuery(from, to, orderBy);
-    QSqlQuery q = db.select(query.sql, query.params);
-    std::vector<SalesRow> rows;
-    while (q.next())
-        rows.push_back({q.value(0).toString().trimmed(), q.value(1).toString().trimmed(), varFloat(q.value(2)),
-                        varFloat(q.value(3)), varFloat(q.value(4))});
-    return rows;
+    return readRows<SalesRow>(db, salesQuery(from, to, orderBy), [](const QSqlQuery& q) {
+        return SalesRow{q.value(0).toString().trimmed(), q.value(1).toString().trimmed(),
+                        varFloat(q.value(2)), varFloat(q.value(3)), varFloat(q.value(4))};
+    });
 }
 
 QString salesPanelText(const QDate& from, const QDate& to) {

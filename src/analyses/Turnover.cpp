@@ -156,10 +156,7 @@ AnalysisQuery turnoverQuery(const QString& orderBy) {
 }
 
 std::vector<TurnoverRow> turnoverRows(Database& db, const QString& orderBy) {
-    const AnalysisQuery query = turnoverQuery(orderBy);
-    QSqlQuery q = db.select(query.sql, query.params);
-    std::vector<TurnoverRow> rows;
-    while (q.next()) {
+    return readRows<TurnoverRow>(db, turnoverQuery(orderBy), [](const QSqlQuery& q) {
         TurnoverRow r;
         r.cikkszam = q.value(0).toString().trimmed();
         r.cikkszam_nev = q.value(1).toString().trimmed();
@@ -172,9 +169,8 @@ std::vector<TurnoverRow> turnoverRows(Database& db, const QString& orderBy) {
         r.hossz = varFloat(q.value(16));
         r.hnatlag = varFloat(q.value(29));
         r.hnossz = varFloat(q.value(30));
-        rows.push_back(r);
-    }
-    return rows;
+        return r;
+    });
 }
 
 QStringList turnoverHeadings(TurnoverPage page) {
@@ -246,13 +242,10 @@ AnalysisQuery customerTotalsQuery(const QDate& from, const QDate& to, CustomerTo
 
 std::vector<CustomerTotal> customerTotals(Database& db, const QDate& from, const QDate& to,
                                           CustomerTotalsOrder order) {
-    const AnalysisQuery query = customerTotalsQuery(from, to, order);
-    QSqlQuery q = db.select(query.sql, query.params);
-    std::vector<CustomerTotal> rows;
-    while (q.next())
-        rows.push_back({q.value(1).toLongLong(), q.value(0).toString().trimmed(), q.value(2).toLongLong(),
-                        varFloat(q.value(3)), varFloat(q.value(4))});
-    return rows;
+    return readRows<CustomerTotal>(db, customerTotalsQuery(from, to, order), [](const QSqlQuery& q) {
+        return CustomerTotal{q.value(1).toLongLong(), q.value(0).toString().trimmed(),
+                             q.value(2).toLongLong(), varFloat(q.value(3)), varFloat(q.value(4))};
+    });
 }
 
 QString customerTotalsPanelText(const QDate& from, const QDate& to) {

@@ -118,6 +118,11 @@ private Q_SLOTS:
         QTest::newRow("sales rossz dátum") << QStringList{QStringLiteral("sales"), dir, QStringLiteral("--from"), QStringLiteral("2026.13.01"), QStringLiteral("--to"), QStringLiteral("2026.12.31")} << 2;
         QTest::newRow("sales fordított") << QStringList{QStringLiteral("sales"), dir, QStringLiteral("--from"), QStringLiteral("2026.12.31"), QStringLiteral("--to"), QStringLiteral("2026.01.01")} << 2;
         QTest::newRow("revenue rossz hónap") << QStringList{QStringLiteral("revenue"), dir, QStringLiteral("--from"), QStringLiteral("202613"), QStringLiteral("--to"), QStringLiteral("202612")} << 2;
+        QTest::newRow("revenue fordított") << QStringList{QStringLiteral("revenue"), dir, QStringLiteral("--from"), QStringLiteral("202612"), QStringLiteral("--to"), QStringLiteral("202601")} << 2;
+        QTest::newRow("revenue üres --png") << QStringList{QStringLiteral("revenue"), dir, QStringLiteral("--from"), QStringLiteral("202601"), QStringLiteral("--to"), QStringLiteral("202612"), QStringLiteral("--png"), QString()} << 2;
+        QTest::newRow("sales üres --pdf") << QStringList{QStringLiteral("sales"), dir, QStringLiteral("--from"), QStringLiteral("2026.01.01"), QStringLiteral("--to"), QStringLiteral("2026.12.31"), QStringLiteral("--pdf"), QStringLiteral(" ")} << 2;
+        QTest::newRow("history cikk csak kezdő dátummal") << QStringList{QStringLiteral("history"), dir, QStringLiteral("--product"), QStringLiteral("MAR"), QStringLiteral("--from"), QStringLiteral("2026.01.01")} << 2;
+        QTest::newRow("history üres cikkszám") << QStringList{QStringLiteral("history"), dir, QStringLiteral("--product"), QStringLiteral(" ")} << 2;
         QTest::newRow("history mindkettő") << QStringList{QStringLiteral("history"), dir, QStringLiteral("--customer"), QStringLiteral("1"), QStringLiteral("--product"), QStringLiteral("MAR")} << 2;
         QTest::newRow("history ügyfél időszak nélkül") << QStringList{QStringLiteral("history"), dir, QStringLiteral("--customer"), QStringLiteral("1")} << 2;
         QTest::newRow("statement rossz ügyfél") << QStringList{QStringLiteral("statement"), dir, QStringLiteral("--customer"), QStringLiteral("x")} << 2;

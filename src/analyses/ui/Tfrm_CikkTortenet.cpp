@@ -29,7 +29,7 @@ std::optional<QString> chooseHistoryProduct(QWidget* parent, Database& db, const
 }
 
 Tfrm_CikkTortenet::Tfrm_CikkTortenet(Database& db, const QString& code, QWidget* parent, Dialogs* dialogs)
-    : ListWindow(kWindowName, kProductHistoryTitle, parent, dialogs), m_db(db), m_code(code) {
+    : AnalysisListWindow(kWindowName, kProductHistoryTitle, parent, dialogs), m_db(db), m_code(code) {
     QAction* aCikkszam = addListAction(QStringLiteral("aCikkszam"), QStringLiteral("Cikkszám"), Qt::Key_F3);
     QAction* aUgras = addListAction(QStringLiteral("aUgras"), QStringLiteral("Ugrás"));
     aUgras->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
@@ -39,29 +39,21 @@ Tfrm_CikkTortenet::Tfrm_CikkTortenet(Database& db, const QString& code, QWidget*
         addListAction(QStringLiteral("aExcel"), QStringLiteral("Excelbe..."), QKeySequence(Qt::CTRL | Qt::Key_E));
     QAction* aHtml =
         addListAction(QStringLiteral("aHtml"), QStringLiteral("Html export"), QKeySequence(Qt::CTRL | Qt::Key_H));
-    QAction* aBezar = addListAction(QStringLiteral("aBezar"), QStringLiteral("Bezár"), Qt::Key_Escape);
+    QAction* aBezar = addCloseAction();
     QToolBar* bar = makeToolBar({{aCikkszam, aUgras}, {aNyomtat, aExcel, aHtml}, {aBezar}});
 
-    auto* panelCaption = new QLabel(QStringLiteral("Cikktörténet  "), this);
-    panelCaption->setObjectName(QStringLiteral("lblPanel"));
-    QFont bold = panelCaption->font();
-    bold.setBold(true);
-    panelCaption->setFont(bold);
-    auto* panel = new QHBoxLayout;
-    panel->setContentsMargins(6, 4, 6, 4);
-    panel->addWidget(panelCaption, 1);
+    QHBoxLayout* panel = makeCaptionPanel(QStringLiteral("Cikktörténet  "));
 
-    m_model = new AnalysisModel({{QStringLiteral("prntip"), QStringLiteral("tip")},
-                                 {QStringLiteral("szlaszam"), QStringLiteral("szlaszám"), CellKind::Integer},
-                                 {QStringLiteral("dat_kiadva"), QStringLiteral("kiadva"), CellKind::Date},
-                                 {QStringLiteral("ugyfel_nev"), QStringLiteral("ügyfél")},
-                                 {QStringLiteral("db"), QStringLiteral("db"), CellKind::Quantity},
-                                 {QStringLiteral("egysar"), QStringLiteral("egys.ár"), CellKind::Money},
-                                 {QStringLiteral("netto"), QStringLiteral("nettó"), CellKind::Money},
-                                 {QStringLiteral("brutto"), QStringLiteral("bruttó"), CellKind::Money}},
-                                this);
-    m_model->setHighlighted({0, 1});
-    QTableView* g = makeGrid(m_model);
+    QTableView* g =
+        makeAnalysisGrid({{QStringLiteral("prntip"), QStringLiteral("tip")},
+                          {QStringLiteral("szlaszam"), QStringLiteral("szlaszám"), CellKind::Integer},
+                          {QStringLiteral("dat_kiadva"), QStringLiteral("kiadva"), CellKind::Date},
+                          {QStringLiteral("ugyfel_nev"), QStringLiteral("ügyfél")},
+                          {QStringLiteral("db"), QStringLiteral("db"), CellKind::Quantity},
+                          {QStringLiteral("egysar"), QStringLiteral("egys.ár"), CellKind::Money},
+                          {QStringLiteral("netto"), QStringLiteral("nettó"), CellKind::Money},
+                          {QStringLiteral("brutto"), QStringLiteral("bruttó"), CellKind::Money}},
+                         {0, 1}, {0.05, 0.09, 0.11, 0.31, 0.08, 0.12, 0.12, 0.12});
     QStatusBar* status = makeStatusBar();
     layOut(bar, panel, nullptr, g, status);
 
@@ -71,28 +63,17 @@ Tfrm_CikkTortenet::Tfrm_CikkTortenet(Database& db, const QString& code, QWidget*
     connect(aNyomtat, &QAction::triggered, this, &Tfrm_CikkTortenet::print);
     connect(aExcel, &QAction::triggered, this, &Tfrm_CikkTortenet::exportRows);
     connect(aHtml, &QAction::triggered, this, &Tfrm_CikkTortenet::exportHtml);
-    connect(aBezar, &QAction::triggered, this, &QDialog::reject);
     connect(g->horizontalHeader(), &QHeaderView::sectionClicked, this, &Tfrm_CikkTortenet::titleClicked);
-    connect(g->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &Tfrm_CikkTortenet::updatePosition);
 
     m_chooseProduct = [this](const QString& current) { return chooseHistoryProduct(this, m_db, current); };
-    fitColumnsOnResize(g, [](QTableView* grid) { fitColumnShares(grid, {0.05, 0.09, 0.11, 0.31, 0.08, 0.12, 0.12, 0.12}, grid->viewport()->width()); });
     finishWindow(780, 480);
     reload();
 }
 
-QString Tfrm_CikkTortenet::positionText() const {
-    return positionLabel()->text();
-}
-
 void Tfrm_CikkTortenet::reload() {
-    try {
-        m_rows = productHistory(m_db, m_code, m_order);
-    } catch (const DbError& e) {
-        dialogs().error(e.text());
+    if (!readTold([this] { m_rows = productHistory(m_db, m_code, m_order); }))
         m_rows.clear();
-    }
-    m_model->setRows(int(m_rows.size()), [this](int row, int column) -> QVariant {
+    model()->setRows(int(m_rows.size()), [this](int row, int column) -> QVariant {
         const ProductHistoryRow& r = m_rows[size_t(row)];
         switch (column) {
         case 0:
@@ -117,16 +98,9 @@ void Tfrm_CikkTortenet::reload() {
     updatePosition();
 }
 
-void Tfrm_CikkTortenet::updatePosition() {
-    showPosition(int(m_rows.size()), grid()->currentIndex().isValid() ? grid()->currentIndex().row() : -1);
-}
-
 void Tfrm_CikkTortenet::titleClicked(int column) {
-    if (column < 0 || column >= m_model->columnCount())
-        return;
-    m_order = m_model->column(column).field;
-    m_model->setHighlighted({column});
-    reload();
+    if (orderByTitle(column, m_order))
+        reload();
 }
 
 void Tfrm_CikkTortenet::changeProduct() {
@@ -138,8 +112,8 @@ void Tfrm_CikkTortenet::changeProduct() {
 }
 
 void Tfrm_CikkTortenet::jump() {
-    const int row = grid()->currentIndex().row();
-    if (row < 0 || row >= int(m_rows.size()))
+    const int row = currentRow();
+    if (row < 0)
         return;
     m_chosen = m_rows[size_t(row)].szla;
     accept();
@@ -152,8 +126,8 @@ void Tfrm_CikkTortenet::print() {
     if (!period)
         return;
     // The product of the current row (every row is of the same product).
-    const int row = grid()->currentIndex().row();
-    const QString code = row >= 0 && row < int(m_rows.size()) ? m_rows[size_t(row)].cikkszam : m_code;
+    const int row = currentRow();
+    const QString code = row >= 0 ? m_rows[size_t(row)].cikkszam : m_code;
     const Period p = *period;
     outputListReport(
         this, dialogs(), printSetupFromApp().otherPrinter,
@@ -169,7 +143,8 @@ void Tfrm_CikkTortenet::exportRows() {
 }
 
 void Tfrm_CikkTortenet::exportHtml() {
-    analysisOutputs().exportHtml(this, analysisHtmlList(*grid(), *m_model, QStringLiteral("Cikk-karton"), m_code));
+    analysisOutputs().exportHtml(this,
+                                 analysisHtmlList(*grid(), *model(), QStringLiteral("Cikk-karton"), m_code));
 }
 
 } // namespace orvix::ui

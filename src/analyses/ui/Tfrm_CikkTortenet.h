@@ -4,8 +4,7 @@
 #pragma once
 
 #include "analyses/Histories.h"
-#include "analyses/ui/AnalysisSupport.h"
-#include "core/ui/ListWindow.h"
+#include "analyses/ui/AnalysisListWindow.h"
 
 #include <functional>
 #include <optional>
@@ -13,7 +12,7 @@
 
 namespace orvix::ui {
 
-class Tfrm_CikkTortenet : public ListWindow {
+class Tfrm_CikkTortenet : public AnalysisListWindow {
     Q_OBJECT
 
 public:
@@ -24,10 +23,8 @@ public:
     using ProductChooser = std::function<std::optional<QString>(const QString& current)>;
     void setProductChooser(ProductChooser chooser) { m_chooseProduct = std::move(chooser); }
 
-    AnalysisModel* model() const { return m_model; }
     QString code() const { return m_code; }
     QString order() const { return m_order; }
-    QString positionText() const;
     const std::vector<ProductHistoryRow>& rows() const { return m_rows; }
     // The document of the line chosen with "Ugrás"; -1 when closed otherwise.
     qint64 chosen() const { return m_chosen; }
@@ -41,13 +38,11 @@ public:
 
 private:
     void reload();
-    void updatePosition();
 
     Database& m_db;
     QString m_code;
     QString m_order;
     std::vector<ProductHistoryRow> m_rows;
-    AnalysisModel* m_model = nullptr;
     ProductChooser m_chooseProduct;
     qint64 m_chosen = -1;
 };

@@ -21,7 +21,8 @@ const QString kWindowName = QStringLiteral("Tfrm_ErtBong");
 } // namespace
 
 Tfrm_ErtBong::Tfrm_ErtBong(Database& db, const Period& period, QWidget* parent, Dialogs* dialogs)
-    : ListWindow(kWindowName, QStringLiteral("Értékesítések böngésző"), parent, dialogs), m_db(db), m_period(period) {
+    : AnalysisListWindow(kWindowName, QStringLiteral("Értékesítések böngésző"), parent, dialogs), m_db(db),
+      m_period(period) {
     QAction* aDatum = addListAction(QStringLiteral("aDatum"), QStringLiteral("Dátum"));
     QAction* aNyomtat =
         addListAction(QStringLiteral("aNyomtat"), QStringLiteral("Nyomtatás"), QKeySequence(Qt::CTRL | Qt::Key_P));
@@ -33,26 +34,18 @@ Tfrm_ErtBong::Tfrm_ErtBong(Database& db, const Period& period, QWidget* parent, 
         addListAction(QStringLiteral("aEmail"), QStringLiteral("E-Mail-ben"), QKeySequence(Qt::CTRL | Qt::Key_M));
     QAction* aHtml =
         addListAction(QStringLiteral("aHtml"), QStringLiteral("Html export"), QKeySequence(Qt::CTRL | Qt::Key_H));
-    QAction* aBezar = addListAction(QStringLiteral("aBezar"), QStringLiteral("Bezár"), Qt::Key_Escape);
+    QAction* aBezar = addCloseAction();
     QToolBar* bar = makeToolBar({{aDatum}, {aNyomtat, aNyomKep, aExcel, aEmail, aHtml}, {aBezar}});
 
-    auto* panelCaption = new QLabel(this);
-    panelCaption->setObjectName(QStringLiteral("lblPanel"));
-    QFont bold = panelCaption->font();
-    bold.setBold(true);
-    panelCaption->setFont(bold);
-    auto* panel = new QHBoxLayout;
-    panel->setContentsMargins(6, 4, 6, 4);
-    panel->addWidget(panelCaption, 1);
+    QHBoxLayout* panel = makeCaptionPanel();
 
-    m_model = new AnalysisModel({{QStringLiteral("cikkszam"), QStringLiteral("cikkszám")},
-                                 {QStringLiteral("cikkszam_nev"), QStringLiteral("megnevezés")},
-                                 {QStringLiteral("odb"), QStringLiteral("mennyiség"), CellKind::Quantity},
-                                 {QStringLiteral("netto"), QStringLiteral("nettó"), CellKind::Money},
-                                 {QStringLiteral("brutto"), QStringLiteral("bruttó"), CellKind::Money}},
-                                this);
-    m_model->setHighlighted({0});
-    QTableView* g = makeGrid(m_model);
+    QTableView* g =
+        makeAnalysisGrid({{QStringLiteral("cikkszam"), QStringLiteral("cikkszám")},
+                          {QStringLiteral("cikkszam_nev"), QStringLiteral("megnevezés")},
+                          {QStringLiteral("odb"), QStringLiteral("mennyiség"), CellKind::Quantity},
+                          {QStringLiteral("netto"), QStringLiteral("nettó"), CellKind::Money},
+                          {QStringLiteral("brutto"), QStringLiteral("bruttó"), CellKind::Money}},
+                         {0}, {0.22, 0.33, 0.15, 0.15, 0.15});
     m_popup = new QMenu(this);
     m_popup->setObjectName(QStringLiteral("PopupMenu1"));
     m_popup->addActions({aDatum});
@@ -72,32 +65,17 @@ Tfrm_ErtBong::Tfrm_ErtBong(Database& db, const Period& period, QWidget* parent, 
     connect(aExcel, &QAction::triggered, this, &Tfrm_ErtBong::exportRows);
     connect(aEmail, &QAction::triggered, this, &Tfrm_ErtBong::mail);
     connect(aHtml, &QAction::triggered, this, &Tfrm_ErtBong::exportHtml);
-    connect(aBezar, &QAction::triggered, this, &QDialog::reject);
     connect(g->horizontalHeader(), &QHeaderView::sectionClicked, this, &Tfrm_ErtBong::titleClicked);
-    connect(g->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &Tfrm_ErtBong::updatePosition);
 
-    fitColumnsOnResize(g, [](QTableView* grid) { fitColumnShares(grid, {0.22, 0.33, 0.15, 0.15, 0.15}, grid->viewport()->width()); });
     finishWindow(720, 480);
     reload();
 }
 
-QString Tfrm_ErtBong::panelText() const {
-    return findChild<QLabel*>(QStringLiteral("lblPanel"))->text();
-}
-
-QString Tfrm_ErtBong::positionText() const {
-    return positionLabel()->text();
-}
-
 void Tfrm_ErtBong::reload() {
-    findChild<QLabel*>(QStringLiteral("lblPanel"))->setText(salesPanelText(m_period.from, m_period.to));
-    try {
-        m_rows = sales(m_db, m_period.from, m_period.to, m_order);
-    } catch (const DbError& e) {
-        dialogs().error(e.text());
+    setPanelText(salesPanelText(m_period.from, m_period.to));
+    if (!readTold([this] { m_rows = sales(m_db, m_period.from, m_period.to, m_order); }))
         m_rows.clear();
-    }
-    m_model->setRows(int(m_rows.size()), [this](int row, int column) -> QVariant {
+    model()->setRows(int(m_rows.size()), [this](int row, int column) -> QVariant {
         const SalesRow& r = m_rows[size_t(row)];
         switch (column) {
         case 0:
@@ -116,34 +94,21 @@ void Tfrm_ErtBong::reload() {
     updatePosition();
 }
 
-void Tfrm_ErtBong::updatePosition() {
-    showPosition(int(m_rows.size()), grid()->currentIndex().isValid() ? grid()->currentIndex().row() : -1);
-}
-
 void Tfrm_ErtBong::titleClicked(int column) {
-    if (column < 0 || column >= m_model->columnCount())
-        return;
-    m_order = m_model->column(column).field;
-    m_model->setHighlighted({column});
-    reload();
+    if (orderByTitle(column, m_order))
+        reload();
 }
 
 void Tfrm_ErtBong::changePeriod() {
-    const std::optional<Period> period = dialogs().inputPeriod(QStringLiteral("Dátum"), m_period);
-    if (!period)
-        return;
-    m_period = *period;
-    reload();
+    if (askPeriod(QStringLiteral("Dátum"), m_period))
+        reload();
 }
 
 // "Nyomtatás" prints on the system's default printer without a dialog;
 // "Nyom.kép" previews.
 void Tfrm_ErtBong::print(bool toPrinter) {
-    try {
-        showReport(this, dialogs(), layOutSalesReport(m_db, app().settings, m_period.from, m_period.to), toPrinter);
-    } catch (const DbError& e) {
-        dialogs().error(e.text());
-    }
+    showAnalysisReport([this] { return layOutSalesReport(m_db, app().settings, m_period.from, m_period.to); },
+                       toPrinter);
 }
 
 void Tfrm_ErtBong::exportRows() {
@@ -156,8 +121,8 @@ void Tfrm_ErtBong::mail() {
 }
 
 void Tfrm_ErtBong::exportHtml() {
-    analysisOutputs().exportHtml(this,
-                                 analysisHtmlList(*grid(), *m_model, QStringLiteral("Készletváltozások"), panelText()));
+    analysisOutputs().exportHtml(
+        this, analysisHtmlList(*grid(), *model(), QStringLiteral("Készletváltozások"), panelText()));
 }
 
 } // namespace orvix::ui

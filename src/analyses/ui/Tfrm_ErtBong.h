@@ -4,8 +4,7 @@
 #pragma once
 
 #include "analyses/Sales.h"
-#include "analyses/ui/AnalysisSupport.h"
-#include "core/ui/ListWindow.h"
+#include "analyses/ui/AnalysisListWindow.h"
 
 #include <vector>
 
@@ -13,17 +12,14 @@ class QMenu;
 
 namespace orvix::ui {
 
-class Tfrm_ErtBong : public ListWindow {
+class Tfrm_ErtBong : public AnalysisListWindow {
     Q_OBJECT
 
 public:
     Tfrm_ErtBong(Database& db, const Period& period, QWidget* parent = nullptr, Dialogs* dialogs = nullptr);
 
-    AnalysisModel* model() const { return m_model; }
     Period period() const { return m_period; }
     QString order() const { return m_order; }
-    QString panelText() const;
-    QString positionText() const;
     QMenu* popupMenu() const { return m_popup; }
     const std::vector<SalesRow>& rows() const { return m_rows; }
 
@@ -36,13 +32,11 @@ public:
 
 private:
     void reload();
-    void updatePosition();
 
     Database& m_db;
     Period m_period;
     QString m_order = QStringLiteral("cikkszam");
     std::vector<SalesRow> m_rows;
-    AnalysisModel* m_model = nullptr;
     QMenu* m_popup = nullptr;
 };
 

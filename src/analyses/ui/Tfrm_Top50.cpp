@@ -24,52 +24,37 @@ constexpr CustomerTotalsOrder kOrderOfColumn[] = {CustomerTotalsOrder::Name, Cus
 } // namespace
 
 Tfrm_Top50::Tfrm_Top50(Database& db, const Period& period, QWidget* parent, Dialogs* dialogs)
-    : ListWindow(kWindowName, kCustomerTotalsTitle, parent, dialogs), m_db(db), m_period(period) {
+    : AnalysisListWindow(kWindowName, kCustomerTotalsTitle, parent, dialogs), m_db(db), m_period(period) {
     QAction* aIdoszak = addListAction(QStringLiteral("aIdoszak"), QStringLiteral("Időszak"));
     QAction* aNyomtat =
         addListAction(QStringLiteral("aNyomtat"), QStringLiteral("Nyomtatás"), QKeySequence(Qt::CTRL | Qt::Key_P));
-    QAction* aBezar = addListAction(QStringLiteral("aBezar"), QStringLiteral("Bezár"), Qt::Key_Escape);
+    QAction* aBezar = addCloseAction();
     QToolBar* bar = makeToolBar({{aIdoszak}, {aNyomtat}, {aBezar}});
     QHBoxLayout* panel = makeSearchPanel(customerTotalsPanelText(period.from, period.to), QString());
 
-    m_model = new AnalysisModel({{QStringLiteral("ugyfel_nev"), QStringLiteral("ügyfél")},
-                                 {QStringLiteral("vasarlas"), QStringLiteral("vásárlások.száma"), CellKind::Integer},
-                                 {QStringLiteral("netto"), QStringLiteral("nettó"), CellKind::Quantity},
-                                 {QStringLiteral("brutto"), QStringLiteral("bruttó"), CellKind::Money}},
-                                this);
-    QTableView* g = makeGrid(m_model);
+    QTableView* g =
+        makeAnalysisGrid({{QStringLiteral("ugyfel_nev"), QStringLiteral("ügyfél")},
+                          {QStringLiteral("vasarlas"), QStringLiteral("vásárlások.száma"), CellKind::Integer},
+                          {QStringLiteral("netto"), QStringLiteral("nettó"), CellKind::Quantity},
+                          {QStringLiteral("brutto"), QStringLiteral("bruttó"), CellKind::Money}},
+                         {}, {0.42, 0.22, 0.18, 0.18});
     QStatusBar* status = makeStatusBar();
     layOut(bar, panel, nullptr, g, status);
 
     connect(aIdoszak, &QAction::triggered, this, &Tfrm_Top50::changePeriod);
     connect(aNyomtat, &QAction::triggered, this, &Tfrm_Top50::print);
-    connect(aBezar, &QAction::triggered, this, &QDialog::reject);
     connect(g->horizontalHeader(), &QHeaderView::sectionClicked, this, &Tfrm_Top50::titleClicked);
     connect(searchBox(), &QLineEdit::textChanged, this, &Tfrm_Top50::search);
-    connect(g->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &Tfrm_Top50::updatePosition);
 
-    fitColumnsOnResize(g, [](QTableView* grid) { fitColumnShares(grid, {0.42, 0.22, 0.18, 0.18}, grid->viewport()->width()); });
     finishWindow(640, 480);
     reload();
 }
 
-QString Tfrm_Top50::panelText() const {
-    return findChild<QLabel*>(QStringLiteral("lblPanel"))->text();
-}
-
-QString Tfrm_Top50::positionText() const {
-    return positionLabel()->text();
-}
-
 void Tfrm_Top50::reload() {
-    findChild<QLabel*>(QStringLiteral("lblPanel"))->setText(customerTotalsPanelText(m_period.from, m_period.to));
-    try {
-        m_rows = customerTotals(m_db, m_period.from, m_period.to, m_order);
-    } catch (const DbError& e) {
-        dialogs().error(e.text());
+    setPanelText(customerTotalsPanelText(m_period.from, m_period.to));
+    if (!readTold([this] { m_rows = customerTotals(m_db, m_period.from, m_period.to, m_order); }))
         m_rows.clear();
-    }
-    m_model->setRows(int(m_rows.size()), [this](int row, int column) -> QVariant {
+    model()->setRows(int(m_rows.size()), [this](int row, int column) -> QVariant {
         const CustomerTotal& r = m_rows[size_t(row)];
         switch (column) {
         case 0:
@@ -86,13 +71,9 @@ void Tfrm_Top50::reload() {
     for (int c = 0; c < 4; ++c)
         if (kOrderOfColumn[c] == m_order)
             column = c;
-    m_model->setHighlighted({column});
+    model()->setHighlighted({column});
     moveToRowNear(0);
     updatePosition();
-}
-
-void Tfrm_Top50::updatePosition() {
-    showPosition(int(m_rows.size()), grid()->currentIndex().isValid() ? grid()->currentIndex().row() : -1);
 }
 
 void Tfrm_Top50::titleClicked(int column) {
@@ -108,15 +89,12 @@ void Tfrm_Top50::search(const QString& text) {
         return;
     const int row = findCustomerTotal(m_rows, m_order, text);
     if (row >= 0)
-        grid()->setCurrentIndex(m_model->index(row, 0));
+        grid()->setCurrentIndex(model()->index(row, 0));
 }
 
 void Tfrm_Top50::changePeriod() {
-    const std::optional<Period> period = dialogs().inputPeriod(QStringLiteral("Időszak"), m_period);
-    if (!period)
-        return;
-    m_period = *period;
-    reload();
+    if (askPeriod(QStringLiteral("Időszak"), m_period))
+        reload();
 }
 
 void Tfrm_Top50::print() {
@@ -124,12 +102,15 @@ void Tfrm_Top50::print() {
     const CustomerTotalsOrder order = m_order;
     outputListReport(
         this, dialogs(), printSetupFromApp().otherPrinter,
-        [this, period, order] { return layOutCustomerTotalsReport(m_db, app().settings, period.from, period.to, order); },
+        [this, period, order] {
+            return layOutCustomerTotalsReport(m_db, app().settings, period.from, period.to, order);
+        },
         [this, period, order] {
             analysisOutputs().exportQuery(this, m_db, customerTotalsQuery(period.from, period.to, order).inlined(), {});
         },
         [this] {
-            analysisOutputs().exportHtml(this, analysisHtmlList(*grid(), *m_model, windowTitle(), panelText().trimmed(),
+            analysisOutputs().exportHtml(this, analysisHtmlList(*grid(), *model(), windowTitle(),
+                                                                panelText().trimmed(),
                                                                 QStringLiteral("vasarlas;netto;brutto")));
         });
 }

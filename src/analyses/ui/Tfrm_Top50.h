@@ -4,24 +4,20 @@
 #pragma once
 
 #include "analyses/Turnover.h"
-#include "analyses/ui/AnalysisSupport.h"
-#include "core/ui/ListWindow.h"
+#include "analyses/ui/AnalysisListWindow.h"
 
 #include <vector>
 
 namespace orvix::ui {
 
-class Tfrm_Top50 : public ListWindow {
+class Tfrm_Top50 : public AnalysisListWindow {
     Q_OBJECT
 
 public:
     Tfrm_Top50(Database& db, const Period& period, QWidget* parent = nullptr, Dialogs* dialogs = nullptr);
 
-    AnalysisModel* model() const { return m_model; }
     Period period() const { return m_period; }
     CustomerTotalsOrder order() const { return m_order; }
-    QString panelText() const;
-    QString positionText() const;
     const std::vector<CustomerTotal>& rows() const { return m_rows; }
 
     // "Időszak", "Nyomtatás"; a click on a column title.
@@ -32,13 +28,11 @@ public:
 private:
     void reload();
     void search(const QString& text);
-    void updatePosition();
 
     Database& m_db;
     Period m_period;
     CustomerTotalsOrder m_order = CustomerTotalsOrder::Net;
     std::vector<CustomerTotal> m_rows;
-    AnalysisModel* m_model = nullptr;
 };
 
 } // namespace orvix::ui

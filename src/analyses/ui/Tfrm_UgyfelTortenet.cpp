@@ -21,7 +21,7 @@ const QString kWindowName = QStringLiteral("Tfrm_UgyfelTortenet");
 
 Tfrm_UgyfelTortenet::Tfrm_UgyfelTortenet(Database& db, qint64 customer, const Period& period, QWidget* parent,
                                          Dialogs* dialogs)
-    : ListWindow(kWindowName, kCustomerHistoryTitle, parent, dialogs), m_db(db), m_customer(customer),
+    : AnalysisListWindow(kWindowName, kCustomerHistoryTitle, parent, dialogs), m_db(db), m_customer(customer),
       m_period(period) {
     QAction* aUgyfel = addListAction(QStringLiteral("aUgyfel"), QStringLiteral("Ügyfél"), Qt::Key_F3);
     QAction* aIdoszak = addListAction(QStringLiteral("aIdoszak"), QStringLiteral("Időszak"), Qt::Key_F4);
@@ -35,30 +35,22 @@ Tfrm_UgyfelTortenet::Tfrm_UgyfelTortenet(Database& db, qint64 customer, const Pe
         addListAction(QStringLiteral("aExcel"), QStringLiteral("Excelbe"), QKeySequence(Qt::CTRL | Qt::Key_E));
     QAction* aHtml =
         addListAction(QStringLiteral("aHtml"), QStringLiteral("Html export"), QKeySequence(Qt::CTRL | Qt::Key_H));
-    QAction* aBezar = addListAction(QStringLiteral("aBezar"), QStringLiteral("Bezár"), Qt::Key_Escape);
+    QAction* aBezar = addCloseAction();
     QToolBar* bar = makeToolBar({{aUgyfel, aIdoszak, aUgras}, {aNyomtat, aNyomtatKep, aExcel, aHtml}, {aBezar}});
 
-    auto* panelCaption = new QLabel(this);
-    panelCaption->setObjectName(QStringLiteral("lblPanel"));
-    QFont bold = panelCaption->font();
-    bold.setBold(true);
-    panelCaption->setFont(bold);
-    auto* panel = new QHBoxLayout;
-    panel->setContentsMargins(6, 4, 6, 4);
-    panel->addWidget(panelCaption, 1);
+    QHBoxLayout* panel = makeCaptionPanel();
 
-    m_model = new AnalysisModel({{QStringLiteral("dat_kiadva"), QStringLiteral("kiadva"), CellKind::Date},
-                                 {QStringLiteral("dat_fizhat"), QStringLiteral("fiz.hat."), CellKind::Date},
-                                 {QStringLiteral("szlatip"), QStringLiteral("kód")},
-                                 {QStringLiteral("szlatip_nev"), QStringLiteral("számla típus")},
-                                 {QStringLiteral("szlaszam"), QStringLiteral("ssz."), CellKind::Integer},
-                                 {QStringLiteral("netto"), QStringLiteral("nettó"), CellKind::Money},
-                                 {QStringLiteral("brutto"), QStringLiteral("bruttó"), CellKind::Money},
-                                 {QStringLiteral("hatralek"), QStringLiteral("hátralék"), CellKind::Money},
-                                 {QStringLiteral("fizetve"), QStringLiteral("fizetve"), CellKind::Tick}},
-                                this);
-    m_model->setHighlighted({4});
-    QTableView* g = makeGrid(m_model);
+    QTableView* g =
+        makeAnalysisGrid({{QStringLiteral("dat_kiadva"), QStringLiteral("kiadva"), CellKind::Date},
+                          {QStringLiteral("dat_fizhat"), QStringLiteral("fiz.hat."), CellKind::Date},
+                          {QStringLiteral("szlatip"), QStringLiteral("kód")},
+                          {QStringLiteral("szlatip_nev"), QStringLiteral("számla típus")},
+                          {QStringLiteral("szlaszam"), QStringLiteral("ssz."), CellKind::Integer},
+                          {QStringLiteral("netto"), QStringLiteral("nettó"), CellKind::Money},
+                          {QStringLiteral("brutto"), QStringLiteral("bruttó"), CellKind::Money},
+                          {QStringLiteral("hatralek"), QStringLiteral("hátralék"), CellKind::Money},
+                          {QStringLiteral("fizetve"), QStringLiteral("fizetve"), CellKind::Tick}},
+                         {4}, {0.11, 0.11, 0.05, 0.17, 0.08, 0.13, 0.13, 0.13, 0.07});
     g->setItemDelegateForColumn(8, new TickDelegate(g));
     QStatusBar* status = makeStatusBar();
     layOut(bar, panel, nullptr, g, status);
@@ -71,8 +63,6 @@ Tfrm_UgyfelTortenet::Tfrm_UgyfelTortenet(Database& db, qint64 customer, const Pe
     connect(aNyomtatKep, &QAction::triggered, this, [this] { print(false); });
     connect(aExcel, &QAction::triggered, this, &Tfrm_UgyfelTortenet::exportRows);
     connect(aHtml, &QAction::triggered, this, &Tfrm_UgyfelTortenet::exportHtml);
-    connect(aBezar, &QAction::triggered, this, &QDialog::reject);
-    connect(g->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &Tfrm_UgyfelTortenet::updatePosition);
 
     m_chooseCustomer = [this](qint64 current) -> std::optional<qint64> {
         const auto choice = chooseCustomer(this, m_db, current);
@@ -80,31 +70,19 @@ Tfrm_UgyfelTortenet::Tfrm_UgyfelTortenet(Database& db, qint64 customer, const Pe
             return std::nullopt;
         return choice->ugyfel;
     };
-    fitColumnsOnResize(g, [](QTableView* grid) { fitColumnShares(grid, {0.11, 0.11, 0.05, 0.17, 0.08, 0.13, 0.13, 0.13, 0.07}, grid->viewport()->width()); });
     finishWindow(760, 480);
     reload();
 }
 
-QString Tfrm_UgyfelTortenet::panelText() const {
-    return findChild<QLabel*>(QStringLiteral("lblPanel"))->text();
-}
-
-QString Tfrm_UgyfelTortenet::positionText() const {
-    return positionLabel()->text();
-}
-
 void Tfrm_UgyfelTortenet::reload() {
     QString name;
-    try {
-        name = customerName(m_db, m_customer);
-        m_rows = customerHistory(m_db, m_customer, m_period.from, m_period.to);
-    } catch (const DbError& e) {
-        dialogs().error(e.text());
+    if (!readTold([this, &name] {
+            name = customerName(m_db, m_customer);
+            m_rows = customerHistory(m_db, m_customer, m_period.from, m_period.to);
+        }))
         m_rows.clear();
-    }
-    findChild<QLabel*>(QStringLiteral("lblPanel"))
-        ->setText(customerHistoryPanelText(name, m_period.from, m_period.to));
-    m_model->setRows(int(m_rows.size()), [this](int row, int column) -> QVariant {
+    setPanelText(customerHistoryPanelText(name, m_period.from, m_period.to));
+    model()->setRows(int(m_rows.size()), [this](int row, int column) -> QVariant {
         const CustomerHistoryRow& r = m_rows[size_t(row)];
         switch (column) {
         case 0:
@@ -131,10 +109,6 @@ void Tfrm_UgyfelTortenet::reload() {
     updatePosition();
 }
 
-void Tfrm_UgyfelTortenet::updatePosition() {
-    showPosition(int(m_rows.size()), grid()->currentIndex().isValid() ? grid()->currentIndex().row() : -1);
-}
-
 void Tfrm_UgyfelTortenet::changeCustomer() {
     const std::optional<qint64> customer = m_chooseCustomer(m_customer);
     if (!customer || *customer < 0)
@@ -144,28 +118,24 @@ void Tfrm_UgyfelTortenet::changeCustomer() {
 }
 
 void Tfrm_UgyfelTortenet::changePeriod() {
-    const std::optional<Period> period = dialogs().inputPeriod(QStringLiteral("Időszak"), m_period);
-    if (!period)
-        return;
-    m_period = *period;
-    reload();
+    if (askPeriod(QStringLiteral("Időszak"), m_period))
+        reload();
 }
 
 void Tfrm_UgyfelTortenet::jump() {
-    const int row = grid()->currentIndex().row();
-    if (row < 0 || row >= int(m_rows.size()))
+    const int row = currentRow();
+    if (row < 0)
         return;
     m_chosen = m_rows[size_t(row)].szla;
     accept();
 }
 
 void Tfrm_UgyfelTortenet::print(bool toPrinter) {
-    try {
-        showReport(this, dialogs(),
-                   layOutCustomerHistoryReport(m_db, app().settings, m_customer, m_period.from, m_period.to), toPrinter);
-    } catch (const DbError& e) {
-        dialogs().error(e.text());
-    }
+    showAnalysisReport(
+        [this] {
+            return layOutCustomerHistoryReport(m_db, app().settings, m_customer, m_period.from, m_period.to);
+        },
+        toPrinter);
 }
 
 void Tfrm_UgyfelTortenet::exportRows() {
@@ -174,7 +144,8 @@ void Tfrm_UgyfelTortenet::exportRows() {
 }
 
 void Tfrm_UgyfelTortenet::exportHtml() {
-    analysisOutputs().exportHtml(this, analysisHtmlList(*grid(), *m_model, kCustomerHistoryTitle, panelText()));
+    analysisOutputs().exportHtml(this,
+                                 analysisHtmlList(*grid(), *model(), kCustomerHistoryTitle, panelText()));
 }
 
 } // namespace orvix::ui

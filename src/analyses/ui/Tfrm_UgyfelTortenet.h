@@ -4,8 +4,7 @@
 #pragma once
 
 #include "analyses/Histories.h"
-#include "analyses/ui/AnalysisSupport.h"
-#include "core/ui/ListWindow.h"
+#include "analyses/ui/AnalysisListWindow.h"
 
 #include <functional>
 #include <optional>
@@ -13,7 +12,7 @@
 
 namespace orvix::ui {
 
-class Tfrm_UgyfelTortenet : public ListWindow {
+class Tfrm_UgyfelTortenet : public AnalysisListWindow {
     Q_OBJECT
 
 public:
@@ -26,11 +25,8 @@ public:
     using CustomerChooser = std::function<std::optional<qint64>(qint64 current)>;
     void setCustomerChooser(CustomerChooser chooser) { m_chooseCustomer = std::move(chooser); }
 
-    AnalysisModel* model() const { return m_model; }
     qint64 customer() const { return m_customer; }
     Period period() const { return m_period; }
-    QString panelText() const;
-    QString positionText() const;
     const std::vector<CustomerHistoryRow>& rows() const { return m_rows; }
     // The document chosen with "Ugrás".
     std::optional<qint64> chosen() const { return m_chosen; }
@@ -44,13 +40,11 @@ public:
 
 private:
     void reload();
-    void updatePosition();
 
     Database& m_db;
     qint64 m_customer;
     Period m_period;
     std::vector<CustomerHistoryRow> m_rows;
-    AnalysisModel* m_model = nullptr;
     CustomerChooser m_chooseCustomer;
     std::optional<qint64> m_chosen;
 };
