@@ -320,7 +320,7 @@ int runPriceList(const Arguments& parsed) {
     options.to = parsed.value(kTo).trimmed();
     if (const auto error = outOption(parsed))
         return badArguments(kPriceList, *error);
-    return withFolder(folder, QStringLiteral("cli-price-list"), [&](Database& db) {
+    return onFolder(QStringLiteral("cli-price-list"), folder, Open::AsIs, [&](Database& db) {
         return writeOut(parsed, layOutPriceList(db, loadSettings(db), options));
     });
 }
@@ -334,7 +334,7 @@ int runLabels(const Arguments& parsed) {
         return badArguments(kLabels, QStringLiteral("hiányzik a címke elrendezés neve (--layout NAME)."));
     if (const auto error = outOption(parsed))
         return badArguments(kLabels, *error);
-    return withFolder(folder, QStringLiteral("cli-labels"), [&](Database& db) {
+    return onFolder(QStringLiteral("cli-labels"), folder, Open::AsIs, [&](Database& db) {
         const std::optional<LabelSheet> sheet = labelSheetNamed(db, name);
         if (!sheet) {
             printError(QStringLiteral("Nincs ilyen címke elrendezés: \"%1\".").arg(name));
@@ -353,11 +353,11 @@ int runVatReport(const Arguments& parsed) {
     if (const auto error = folderArgument(parsed, kVatReport, folder))
         return badArguments(kVatReport, *error);
     QDate from, to;
-    if (const auto error = period(parsed, from, to))
+    if (const auto error = periodOptions(parsed, from, to))
         return badArguments(kVatReport, *error);
     if (const auto error = outOption(parsed))
         return badArguments(kVatReport, *error);
-    return withFolder(folder, QStringLiteral("cli-vat-report"), [&](Database& db) {
+    return onFolder(QStringLiteral("cli-vat-report"), folder, Open::AsIs, [&](Database& db) {
         return writeOut(parsed, layOutVatByRate(db, loadSettings(db), from, to));
     });
 }
