@@ -220,7 +220,12 @@ void HtmlExportTest::commandLine() {
     p.start(cli, {QStringLiteral("html-export"), folder, QStringLiteral("--list"), QStringLiteral("customers"),
                   QStringLiteral("--out"), out});
     QVERIFY(p.waitForFinished(60000));
-    QCOMPARE(p.exitCode(), 0);
+    // A failure says how the program ended and what it wrote to its error output.
+    QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0,
+             qPrintable(QStringLiteral("exit status %1, code %2: %3")
+                            .arg(int(p.exitStatus()))
+                            .arg(p.exitCode())
+                            .arg(QString::fromUtf8(p.readAllStandardError()))));
     QFile f(out);
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QStringList page = decodeCodepage(f.readAll(), Codepage::Cp1250).split(QStringLiteral("\r\n"));
