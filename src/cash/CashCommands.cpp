@@ -43,9 +43,7 @@ std::optional<QString> deskAndPeriod(const Arguments& parsed, qint64& desk, QDat
         return QStringLiteral("hiányzik a kassza száma (--desk N).");
     if (const auto error = numberOption(parsed, kDesk, 0, 2147483647, desk))
         return error;
-    if (const auto error = periodOptions(parsed, from, to))
-        return error;
-    return std::nullopt;
+    return periodOptions(parsed, from, to);
 }
 
 // A desk the data folder knows: one in cassak, or one that has entries.

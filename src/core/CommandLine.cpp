@@ -139,11 +139,19 @@ std::optional<QString> periodOptions(const Arguments& parsed, QDate& from, QDate
     return std::nullopt;
 }
 
+
+namespace {
+
+// Opens a data folder for a command that writes documents: the unique
+// indexes that guard the number sequences are made sure of first, and what
+// that had to repair is told as a warning.
 void openFolder(Database& db, const QString& folder) {
     db.open(folder);
     for (const QString& warning : data::ensureIndexes(db).warnings)
         printWarning(warning);
 }
+
+} // namespace
 
 int onFolder(const QString& connection, const QString& folder, Open open,
              const std::function<int(Database&)>& work) {

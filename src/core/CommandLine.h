@@ -118,13 +118,9 @@ void printWarning(const QString& text);
 // A bad command line: the message, a pointer to the command's help, exit code 2.
 int badArguments(const QString& command, const QString& text);
 
-// Opens a data folder for a command that writes documents: the unique
-// indexes that guard the number sequences are made sure of first, and what
-// that had to repair is told as a warning.
-void openFolder(Database& db, const QString& folder);
-
-// How a command opens its data folder: as it is, or guarded as openFolder
-// does for the commands that write documents.
+// How a command opens its data folder: as it is, or, for the commands that
+// write documents, with the unique indexes that guard the number sequences
+// made sure of first (what that had to repair is told as a warning).
 enum class Open { AsIs, GuardNumbers };
 
 // Runs a command's work on a data folder opened in a connection of its own

@@ -39,8 +39,6 @@ bool holdsStatement(const QString& piece) {
     return pos < piece.size() && piece.at(pos) != QLatin1Char(';');
 }
 
-QString errorMessage(const QString& engineText) { return kSqlErrorPrefix + QLatin1Char('\n') + engineText; }
-
 // Runs one statement of a script. Changes of the layout go through the
 // engine's statement that also forgets the cached field lists.
 void runStatement(Database& db, const QString& statement) {
@@ -125,7 +123,7 @@ SqlRun runFreeSql(Database& db, Dialogs& dialogs, const QString& text, const Sql
         run.table = sqlTableName(text);
         if (run.table.isEmpty()) {
             run.error = QStringLiteral("A TABLE: után a tábla nevét kell megadni (például TABLE:cikkszam).");
-            dialogs.error(errorMessage(run.error));
+            dialogs.error(sqlErrorText(run.error));
             return run;
         }
         // Reading no row of it is enough for the engine to tell a wrong name.
@@ -134,7 +132,7 @@ SqlRun runFreeSql(Database& db, Dialogs& dialogs, const QString& text, const Sql
             probe.finish();
         } catch (const DbError& e) {
             run.error = e.text();
-            dialogs.error(errorMessage(run.error));
+            dialogs.error(sqlErrorText(run.error));
             return run;
         }
         run.ok = true;
@@ -157,7 +155,7 @@ SqlRun runFreeSql(Database& db, Dialogs& dialogs, const QString& text, const Sql
         } catch (const DbError& e) {
             run.select.clear();
             run.error = e.text();
-            dialogs.error(errorMessage(run.error));
+            dialogs.error(sqlErrorText(run.error));
             return run;
         }
         run.ok = true;
@@ -177,7 +175,7 @@ SqlRun runFreeSql(Database& db, Dialogs& dialogs, const QString& text, const Sql
             run.error = e.text();
             if (rollBackScriptTransaction(db))
                 run.error += QLatin1Char('\n') + kSqlTransactionRolledBack;
-            dialogs.error(errorMessage(run.error));
+            dialogs.error(sqlErrorText(run.error));
             return run;
         }
         ++run.executed;
@@ -186,12 +184,16 @@ SqlRun runFreeSql(Database& db, Dialogs& dialogs, const QString& text, const Sql
         progress(run.executed, run.total);
     if (rollBackScriptTransaction(db)) {
         run.error = kSqlTransactionLeftOpen;
-        dialogs.error(errorMessage(run.error));
+        dialogs.error(sqlErrorText(run.error));
         return run;
     }
     run.ok = true;
     dialogs.info(kSqlScriptDone);
     return run;
+}
+
+QString sqlErrorText(const QString& engineText) {
+    return kSqlErrorPrefix + QLatin1Char('\n') + engineText;
 }
 
 } // namespace orvix

@@ -19,6 +19,9 @@ class Database;
 class Dialogs;
 
 inline const QString kSqlErrorPrefix = QStringLiteral("SQL hiba:");
+// "SQL hiba:" and the engine's text on the next line, as the window, the
+// script runner and the command line show an error.
+QString sqlErrorText(const QString& engineText);
 inline const QString kSqlScriptDone = QStringLiteral("SQL futtatás kész.");
 // A script that began a transaction of its own (BEGIN) and stopped at an
 // error, or ended without COMMIT, gets it rolled back, so that the data

@@ -67,7 +67,7 @@ bool printRows(QSqlQuery& query, bool header) {
         print(values.join(QLatin1Char(';')));
     }
     if (query.lastError().isValid()) {
-        printError(kSqlErrorPrefix + QLatin1Char('\n') + query.lastError().text());
+        printError(sqlErrorText(query.lastError().text()));
         return false;
     }
     return true;
@@ -88,25 +88,16 @@ int runSql(const Arguments& args) {
         return Failed;
     }
 
-    Database db(QStringLiteral("cli"));
-    try {
-        db.open(folder);
-        BatchDialogs dialogs([](const QString& question) {
-            throw DbError(QStringLiteral("a parancssor nem tud válaszolni: %1").arg(question));
-        });
+    return onFolder(QStringLiteral("cli"), folder, Open::AsIs, [&](Database& db) -> int {
+        CommandDialogs<DbError> dialogs;
         const SqlRun run = runFreeSql(db, dialogs, text);
         if (!run.ok)
             return run.form == SqlForm::Script && run.executed > 0 ? Stopped : Failed;
-        const bool header = args.has(kHeader);
         if (run.form == SqlForm::Script)
             return Success;
         QSqlQuery rows = db.select(run.form == SqlForm::Query ? run.select : sqlTableSelect(db, run.table));
-        return printRows(rows, header) ? Success : Failed;
-        return Success;
-    } catch (const DbError& e) {
-        printError(e.text());
-    }
-    return Failed;
+        return printRows(rows, args.has(kHeader)) ? Success : Failed;
+    });
 }
 
 } // namespace

@@ -37,8 +37,6 @@ constexpr int kColumnWidth = 64;
 const QString kOpenFilter = QStringLiteral("SQL állományok (*.sql)");
 const QString kSaveFilter = QStringLiteral("SQL file-ok (*.sql)");
 
-QString sqlError(const QString& engineText) { return kSqlErrorPrefix + QLatin1Char('\n') + engineText; }
-
 } // namespace
 
 // A table opened with "TABLE:name": every row read at once (so that no read
@@ -61,7 +59,7 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override {
         const bool ok = QSqlTableModel::setData(index, value, role);
         if (!ok && role == Qt::EditRole && lastError().isValid()) {
-            m_dialogs.error(sqlError(lastError().text()));
+            m_dialogs.error(sqlErrorText(lastError().text()));
             revertAll();
         }
         return ok;
@@ -99,7 +97,7 @@ Tfrm_SQL::Tfrm_SQL(Database& db, Dialogs* dialogs, QWidget* parent)
             try {
                 (this->*slot)();
             } catch (const DbError& e) {
-                m_dialogs->error(sqlError(e.text()));
+                m_dialogs->error(sqlErrorText(e.text()));
             }
         });
         return a;
@@ -292,7 +290,7 @@ void Tfrm_SQL::run() {
         m_table = new SqlTableModel(m_db, *m_dialogs, this);
         m_table->setTable(result.table);
         if (!m_table->select()) {
-            m_dialogs->error(sqlError(m_table->lastError().text()));
+            m_dialogs->error(sqlErrorText(m_table->lastError().text()));
             closeResult();
             return;
         }
