@@ -662,14 +662,7 @@ void Tfrm_Main::installAnalysisHandlers() {
     // in the documents list.
     if (hooks.customerHistory)
         handle("aVevoTortenet", OnAllLists, [this](int list) {
-            qint64 customer = 0;
-            if (list != Products) {
-                const QVariant key = currentKey(list);
-                if (key.isValid())
-                    customer = list == Customers ? key.toLongLong()
-                                                 : m_db->queryInt(QStringLiteral("SELECT ugyfel FROM szla WHERE szla = ?"),
-                                                                  0, {key});
-            }
+            const qint64 customer = rowCustomer(list, 0);
             if (customer > 0) {
                 m_rememberedKey[Customers] = customer;
                 switchToList(Customers);
@@ -703,13 +696,7 @@ void Tfrm_Main::installAnalysisHandlers() {
     // products list, on the current customer, or on the current document's.
     if (hooks.customerPurchases)
         handle("aVevoVesz", OnAllLists, [this](int list) {
-            qint64 customer = -1;
-            const QVariant key = list == Products ? QVariant() : currentKey(list);
-            if (key.isValid())
-                customer = list == Customers
-                               ? key.toLongLong()
-                               : m_db->queryInt(QStringLiteral("SELECT ugyfel FROM szla WHERE szla = ?"), -1, {key});
-            ui::analysisHooks().customerPurchases(this, *m_db, m_dialogs, customer);
+            ui::analysisHooks().customerPurchases(this, *m_db, m_dialogs, rowCustomer(list, -1));
         });
     // The product history of the current product of the products list.
     if (hooks.productHistory)
@@ -733,12 +720,21 @@ std::optional<qint64> Tfrm_Main::currentCustomer(int list) {
             return std::nullopt;
         return choice->ugyfel;
     }
-    const QVariant key = currentKey(list);
-    if (!key.isValid())
+    if (!currentKey(list).isValid())
         return std::nullopt;
+    return rowCustomer(list, -1);
+}
+
+// The customer of the current row without asking: the row's own on the
+// customers list, the document's on the documents list; none on the
+// products list or when the list is empty.
+qint64 Tfrm_Main::rowCustomer(int list, qint64 none) {
+    const QVariant key = list == Products ? QVariant() : currentKey(list);
+    if (!key.isValid())
+        return none;
     if (list == Customers)
         return key.toLongLong();
-    return m_db->queryInt(QStringLiteral("SELECT ugyfel FROM szla WHERE szla = ?"), -1, {key});
+    return m_db->queryInt(QStringLiteral("SELECT ugyfel FROM szla WHERE szla = ?"), none, {key});
 }
 
 // Reopens a list with its cursor on the given key.

@@ -135,6 +135,7 @@ private:
     void installPostingHandlers();
     void installAnalysisHandlers();
     std::optional<qint64> currentCustomer(int list);
+    qint64 rowCustomer(int list, qint64 none);
     void reopenOn(int list, const QVariant& key);
     void applySettingsToActions();
     void archiveDatabase();
