@@ -35,63 +35,41 @@ Tfrm_Arbevetel::Tfrm_Arbevetel(Database& db, const QDate& firstMonth, const QDat
     buildChart();
 }
 
-// Four series in their order, "Nettó", "Bruttó" (bars), "Nettó átlag",
-// "Bruttó átlag" (lines); the net chart drops the fourth and then the
-// second, the gross chart the third and then the first.
+// The two series the chart keeps (the bars of the net or gross sums and
+// their average line), as the revenue figures give them.
 void Tfrm_Arbevetel::buildChart() {
     QChart* c = chart();
-    const int months = int(m_sums.size());
-    double netSum = 0, grossSum = 0;
-    auto* netSet = new QBarSet(QStringLiteral("Nettó"));
-    auto* grossSet = new QBarSet(QStringLiteral("Bruttó"));
-    netSet->setColor(Qt::blue);
-    grossSet->setColor(Qt::red);
-    QStringList labels;
-    for (const MonthSum& m : m_sums) {
-        *netSet << m.netto;
-        *grossSet << m.brutto;
-        netSum += m.netto;
-        grossSum += m.brutto;
-        labels << m.idoszak;
-    }
-    auto* netBars = new QBarSeries;
-    netBars->setName(QStringLiteral("Nettó"));
-    netBars->append(netSet);
-    auto* grossBars = new QBarSeries;
-    grossBars->setName(QStringLiteral("Bruttó"));
-    grossBars->append(grossSet);
-    auto* netAverage = new QLineSeries;
-    netAverage->setName(QStringLiteral("Nettó átlag"));
-    netAverage->setColor(Qt::red);
-    auto* grossAverage = new QLineSeries;
-    grossAverage->setName(QStringLiteral("Bruttó átlag"));
-    grossAverage->setColor(Qt::blue);
-    for (int i = 0; i < months; ++i) {
-        netAverage->append(i, netSum / months);
-        grossAverage->append(i, grossSum / months);
-    }
-    for (QLineSeries* line : {netAverage, grossAverage}) {
-        QPen pen = line->pen();
-        pen.setWidth(2);
-        line->setPen(pen);
-        line->setPointsVisible(months == 1);
-    }
-    QList<QAbstractSeries*> series{netBars, grossBars, netAverage, grossAverage};
-    for (QAbstractSeries* s : series)
-        c->addSeries(s);
-    const int removed[2] = {m_gross ? 2 : 3, m_gross ? 0 : 1};
-    for (int index : removed) {
-        c->removeSeries(series[index]);
-        delete series[index];
+    const std::vector<ChartSeries> kept = revenueSeries(m_sums, m_gross);
+    for (const ChartSeries& s : kept) {
+        if (s.bars) {
+            auto* set = new QBarSet(s.name);
+            set->setColor(s.color);
+            for (double v : s.values)
+                *set << v;
+            auto* bars = new QBarSeries;
+            bars->setName(s.name);
+            bars->append(set);
+            c->addSeries(bars);
+        } else {
+            auto* line = new QLineSeries;
+            line->setName(s.name);
+            line->setColor(s.color);
+            for (size_t i = 0; i < s.values.size(); ++i)
+                line->append(double(i), s.values[i]);
+            QPen pen = line->pen();
+            pen.setWidth(2);
+            line->setPen(pen);
+            line->setPointsVisible(s.values.size() == 1);
+            c->addSeries(line);
+        }
     }
 
     auto* axisX = new QBarCategoryAxis;
-    axisX->append(labels);
+    axisX->append(revenueLabels(m_sums));
     auto* axisY = new QValueAxis;
     axisY->setLabelFormat(QStringLiteral("%.0f"));
     double top = 0, bottom = 0;
-    for (const MonthSum& m : m_sums) {
-        const double v = m_gross ? m.brutto : m.netto;
+    for (double v : kept.front().values) {
         top = std::max(top, v);
         bottom = std::min(bottom, v);
     }

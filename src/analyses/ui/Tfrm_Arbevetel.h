@@ -18,7 +18,6 @@ public:
     Tfrm_Arbevetel(Database& db, const QDate& firstMonth, const QDate& lastMonth, bool gross,
                    QWidget* parent = nullptr, Dialogs* dialogs = nullptr);
 
-    bool gross() const { return m_gross; }
     const std::vector<MonthSum>& sums() const { return m_sums; }
 
     // "Lista".
