@@ -10,7 +10,6 @@
 #include "core/Locale.h"
 #include "core/Settings.h"
 #include "core/TextUtil.h"
-#include "data/Indexes.h"
 
 #include <QDir>
 #include <QImage>
@@ -103,17 +102,20 @@ int savePng(const QImage& image, const QString& path) {
     return Failed;
 }
 
-// Writes the report as PDF when --pdf names a file: 0, or 1 after the
-// message when the file cannot be written.
-int pdfResult(const Arguments& parsed, const std::function<report::Document()>& layOut) {
-    if (!parsed.has(kPdf))
-        return Success;
+// Writes the report as a PDF file: 0, or 1 after the message when the file
+// cannot be written.
+int writePdfFile(const QString& path, const report::Document& doc) {
     QString error;
-    if (!report::writePdf({layOut()}, parsed.value(kPdf), &error)) {
+    if (!report::writePdf({doc}, path, &error)) {
         printError(error);
         return Failed;
     }
     return Success;
+}
+
+// Writes the report as PDF when --pdf names a file.
+int pdfResult(const Arguments& parsed, const std::function<report::Document()>& layOut) {
+    return parsed.has(kPdf) ? writePdfFile(parsed.value(kPdf), layOut()) : int(Success);
 }
 
 int runTurnover(const Arguments& parsed) {
@@ -221,15 +223,6 @@ int runHistory(const Arguments& parsed) {
             return pdfResult(parsed,
                              [&] { return layOutCustomerHistoryReport(db, loadSettings(db), customer, from, to); });
         }
-        // The product's lines are found through their index; an older
-        // folder gets it here (a folder that cannot be written still
-        // answers, only slower).
-        try {
-            for (const QString& warning : data::ensureIndexes(db).warnings)
-                printWarning(warning);
-        } catch (const DbError& e) {
-            printWarning(e.text());
-        }
         std::optional<Period> within;
         if (from.isValid())
             within = Period{from, to};
@@ -287,12 +280,7 @@ std::optional<QString> outOption(const Arguments& parsed) {
 }
 
 int writeOut(const Arguments& parsed, const report::Document& doc) {
-    QString error;
-    if (!report::writePdf({doc}, parsed.value(kOut), &error)) {
-        printError(error);
-        return Failed;
-    }
-    return Success;
+    return writePdfFile(parsed.value(kOut), doc);
 }
 
 int runPriceList(const Arguments& parsed) {

@@ -1,6 +1,7 @@
 #include "analyses/Histories.h"
 
 #include "common/Database.h"
+#include "core/Locale.h"
 #include "core/Settings.h"
 #include "core/TextUtil.h"
 #include "printing/ListReport.h"
@@ -15,7 +16,7 @@ using report::Band;
 namespace {
 
 QString moneyFormat(const Settings& settings) {
-    return settings.formatft.isEmpty() ? QStringLiteral("### ### ##0") : settings.formatft;
+    return displayPicture(settings.formatft);
 }
 
 QString text(const QSqlQuery& q, int n) {

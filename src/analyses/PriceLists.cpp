@@ -1,6 +1,7 @@
 #include "analyses/PriceLists.h"
 
 #include "common/Database.h"
+#include "core/Locale.h"
 #include "core/Settings.h"
 #include "core/TextUtil.h"
 #include "printing/ListReport.h"
@@ -21,14 +22,11 @@ struct PriceRow {
 };
 
 std::vector<PriceRow> priceRows(Database& db, const PriceListOptions& options) {
-    const AnalysisQuery query = priceListQuery(options);
-    QSqlQuery q = db.select(query.sql, query.params);
-    std::vector<PriceRow> rows;
-    while (q.next())
-        rows.push_back({q.value(0).toString().trimmed(), q.value(1).toString().trimmed(),
+    return readRows<PriceRow>(db, priceListQuery(options), [](const QSqlQuery& q) {
+        return PriceRow{q.value(0).toString().trimmed(), q.value(1).toString().trimmed(),
                         q.value(2).toString().trimmed(), q.value(3).toString().trimmed(),
-                        q.value(4).toString().trimmed(), varFloat(q.value(5)), varFloat(q.value(6))});
-    return rows;
+                        q.value(4).toString().trimmed(), varFloat(q.value(5)), varFloat(q.value(6))};
+    });
 }
 
 Item styledField(double x, double y, double w, double h, const QString& name, double pointSize, bool bold = false,
@@ -64,7 +62,7 @@ Band& portraitHeader(report::Report& r, const PriceListOptions& o, const IssuerL
 }
 
 QString money(const Settings& settings) {
-    return settings.formatft.isEmpty() ? QStringLiteral("### ### ##0") : settings.formatft;
+    return displayPicture(settings.formatft);
 }
 
 // The rows of a layout of `columns` products side by side: each printed row

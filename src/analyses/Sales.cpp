@@ -1,6 +1,7 @@
 #include "analyses/Sales.h"
 
 #include "common/Database.h"
+#include "core/Locale.h"
 #include "core/Settings.h"
 #include "core/TextUtil.h"
 #include "printing/ListReport.h"
@@ -66,8 +67,8 @@ MailMessage salesMail(const std::vector<SalesRow>& rows, const QString& panelTex
 report::Document layOutSalesReport(Database& db, const Settings& settings, const QDate& from, const QDate& to,
                                    const QDateTime& printedAt) {
     const IssuerLines issuer = readIssuerLines(db);
-    const QString quantity = settings.formatdb.isEmpty() ? QStringLiteral("### ### ##0") : settings.formatdb;
-    const QString money = settings.formatft.isEmpty() ? QStringLiteral("### ### ##0") : settings.formatft;
+    const QString quantity = displayPicture(settings.formatdb);
+    const QString money = displayPicture(settings.formatft);
     const std::vector<ListColumn> columns{
         {QStringLiteral("cikkszám"), QStringLiteral("cikkszam"), 0, 30},
         {QStringLiteral("megnevezés"), QStringLiteral("cikkszam_nev"), 32, 70},

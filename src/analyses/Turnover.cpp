@@ -187,7 +187,7 @@ report::Document layOutTurnoverReport(Database& db, const Settings& settings, co
                                       TurnoverPage page, const QDateTime& printedAt) {
     const IssuerLines issuer = readIssuerLines(db);
     const bool quantities = page == TurnoverPage::Quantity;
-    const QString format = quantities ? (settings.formatdb.isEmpty() ? QStringLiteral("### ### ##0") : settings.formatdb)
+    const QString format = quantities ? displayPicture(settings.formatdb)
                                       : QStringLiteral("### ### ##0");
     const QStringList headings = turnoverHeadings(page);
     std::vector<ListColumn> columns{{QStringLiteral("cikkszám"), QStringLiteral("cikkszam"), 0, 25},
@@ -266,8 +266,8 @@ report::Document layOutCustomerTotalsReport(Database& db, const Settings& settin
                                             const QDate& to, CustomerTotalsOrder order,
                                             const QDateTime& printedAt) {
     const IssuerLines issuer = readIssuerLines(db);
-    const QString quantity = settings.formatdb.isEmpty() ? QStringLiteral("### ### ##0") : settings.formatdb;
-    const QString money = settings.formatft.isEmpty() ? QStringLiteral("### ### ##0") : settings.formatft;
+    const QString quantity = displayPicture(settings.formatdb);
+    const QString money = displayPicture(settings.formatft);
     const std::vector<ListColumn> columns{
         {QStringLiteral("ügyfél"), QStringLiteral("ugyfel"), 0, 30},
         {QStringLiteral("vás.szám"), QStringLiteral("vasarlas"), 40, 30, Align::Right},

@@ -247,12 +247,16 @@ QString formatFloat(const QString& format, double value) {
     return renderSection(sections[0], absValue);
 }
 
+QString displayPicture(const QString& setting) {
+    return setting.isEmpty() ? QStringLiteral("### ### ##0") : setting;
+}
+
 QString formatMoney(double value, const QString& formatft) {
-    return formatFloat(formatft.isEmpty() ? QStringLiteral("### ### ##0") : formatft, value);
+    return formatFloat(displayPicture(formatft), value);
 }
 
 QString formatQuantity(double value, const QString& formatdb) {
-    return formatFloat(formatdb.isEmpty() ? QStringLiteral("### ### ##0") : formatdb, value);
+    return formatFloat(displayPicture(formatdb), value);
 }
 
 QString formatDate(const QDate& date) {

@@ -34,6 +34,9 @@ void installHungarianLocale();
 QString formatFloat(const QString& format, double value);
 // formatFloat with the money picture of the settings (formatft), or
 // "### ### ##0" when it is empty.
+// The number picture of a display-format setting (formatft, formatdb): the
+// setting itself, or "### ### ##0" when it is empty.
+QString displayPicture(const QString& setting);
 QString formatMoney(double value, const QString& formatft);
 // formatFloat with the quantity picture of the settings (formatdb), or
 // "### ### ##0" when it is empty.

@@ -1,6 +1,7 @@
 #include "invoicing/RegisterCommands.h"
 
 #include "common/Database.h"
+#include "core/Locale.h"
 #include "core/Settings.h"
 #include "invoicing/PagedTableModel.h"
 #include "invoicing/Register.h"
@@ -92,7 +93,7 @@ HtmlList registerHtmlList(int list, PagedTableModel& model, const Settings& sett
         h.numeric = column.format == ColumnFormat::Money || column.format == ColumnFormat::Number ||
                     column.format == ColumnFormat::Zero5;
         if (column.format == ColumnFormat::Money)
-            h.sumFormat = settings.formatft.isEmpty() ? QStringLiteral("### ### ##0") : settings.formatft;
+            h.sumFormat = displayPicture(settings.formatft);
         page.columns << h;
     }
     PagedTableModel* m = &model;

@@ -195,11 +195,11 @@ HtmlList analysisHtmlList(const QTableView& grid, const AnalysisModel& model, co
             break;
         case CellKind::Money:
             c.numeric = true;
-            c.sumFormat = app().settings.formatft.isEmpty() ? QStringLiteral("### ### ##0") : app().settings.formatft;
+            c.sumFormat = displayPicture(app().settings.formatft);
             break;
         case CellKind::Quantity:
             c.numeric = true;
-            c.sumFormat = app().settings.formatdb.isEmpty() ? QStringLiteral("### ### ##0") : app().settings.formatdb;
+            c.sumFormat = displayPicture(app().settings.formatdb);
             break;
         case CellKind::Picture:
             c.numeric = true;
